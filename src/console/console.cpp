@@ -1,0 +1,298 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "console/fatal_error.h"
+#include "console/screen_file.h"
+
+namespace console {
+namespace {
+
+constexpr Nanos kPresentInterval = std::chrono::milliseconds(16);
+// With nothing due, an idle wait still ends now and then; keys and signals end it earlier.
+constexpr Nanos kLongestIdle = std::chrono::seconds(3600);
+constexpr std::size_t kLongestCommand = 124;
+
+}  // namespace
+
+Console::Console(Host& host) : host_(host), speaker_(host.Time()) {}
+
+long long Console::NowTick() const { return SystemTicks(host_.Time().Now()); }
+
+void Console::TakeKeys() {
+  host_.DeliverKeys([this](const KeyText& key) {
+    // The keyboard interrupt: a function key whose event is on never reaches the buffer.
+    const int function_key = FunctionKeyNumber(key);
+    if (function_key != 0 && events_.InterceptKey(function_key)) return true;
+    return keyboard_.Push(key);
+  });
+}
+
+void Console::Check() {
+  TakeKeys();
+  events_.RunPending(NowTick());
+  if (generation_ != presented_generation_ &&
+      host_.Time().Now() - last_present_ >= kPresentInterval) {
+    Present();
+  }
+}
+
+void Console::Present() {
+  if (generation_ == presented_generation_) return;
+  host_.Present(text_);
+  presented_generation_ = generation_;
+  last_present_ = host_.Time().Now();
+}
+
+void Console::Idle() {
+  Present();
+  Nanos deadline = host_.Time().Now() + kLongestIdle;
+  if (const auto due = events_.NextDueTick()) deadline = std::min(deadline, SystemTickTime(*due));
+  host_.Time().WaitUntil(deadline, TimeSource::WaitFor::kKey);
+}
+
+void Console::Beeps(int count) {
+  for (int i = 0; i < count; ++i) speaker_.Beep();
+}
+
+// --- screen -------------------------------------------------------------------------------
+
+void Console::SetScreenMode(int mode, std::optional<int> colour_switch, std::optional<int> page) {
+  Check();
+  if (mode != 0 && mode != 9) Refuse("SetScreenMode", "mode " + std::to_string(mode) + " is not 0 or 9");
+  if (colour_switch && *colour_switch != 0 && *colour_switch != 1) {
+    Refuse("SetScreenMode", "colour switch " + std::to_string(*colour_switch) + " is not 0 or 1");
+  }
+  if (page && *page != 0) Refuse("SetScreenMode", "page " + std::to_string(*page) + " is not 0");
+  if (mode == mode_) return;
+  mode_ = mode;
+  text_.Reset();
+  Changed();
+}
+
+void Console::SetColor(int fg, std::optional<int> bg) {
+  Check();
+  if (bg) {
+    text_.SetColour(fg, *bg);
+  } else {
+    text_.SetColour(fg);
+  }
+}
+
+void Console::MoveCursor(std::optional<int> row, std::optional<int> col,
+                         std::optional<int> visible, std::optional<int> start,
+                         std::optional<int> stop) {
+  Check();
+  if (stop && !start) Refuse("MoveCursor", "a stop line needs a start line");
+  if (visible && *visible != 0 && *visible != 1) {
+    Refuse("MoveCursor", "visibility " + std::to_string(*visible) + " is not 0 or 1");
+  }
+  if (row || col) {
+    text_.MoveTo(row.value_or(text_.RawRow()), col.value_or(text_.RawCol()));
+  }
+  CursorShape shape = text_.Cursor();
+  if (visible) shape.visible = *visible == 1;
+  if (start) {
+    shape.start = *start;
+    shape.stop = stop.value_or(*start);
+  }
+  text_.SetCursorShape(shape);
+  Changed();
+}
+
+void Console::PutText(std::string_view text) {
+  Check();
+  const int beeps = text_.Put(text, Ending::kNone);
+  Changed();
+  Beeps(beeps);
+}
+
+void Console::PutLine(std::string_view text) {
+  Check();
+  const int beeps = text_.Put(text, Ending::kLine);
+  Changed();
+  Beeps(beeps);
+}
+
+void Console::PutZoned(std::string_view text) {
+  Check();
+  const int beeps = text_.Put(text, Ending::kZone);
+  Changed();
+  Beeps(beeps);
+}
+
+void Console::PutNumber(float x, Ending ending) {
+  Check();
+  text_.PutNumber(x, ending);
+  Changed();
+}
+
+void Console::ClearScreen() {
+  Check();
+  text_.Clear();
+  Changed();
+}
+
+void Console::SetScrollRows(int top, int bottom) {
+  Check();
+  text_.SetScrollRows(top, bottom);
+  Changed();
+}
+
+int Console::CursorRow() {
+  Check();
+  return text_.CursorRow();
+}
+
+int Console::CursorCol() {
+  Check();
+  return text_.CursorCol();
+}
+
+// --- keyboard and events ------------------------------------------------------------------
+
+KeyText Console::PollKey() {
+  Check();
+  if (keyboard_.Empty() && last_poll_empty_ && !events_.AnyRunnable()) {
+    Idle();
+    Check();
+  }
+  KeyText key = keyboard_.Pop();
+  last_poll_empty_ = key.empty();
+  return key;
+}
+
+void Console::ArmTimerEvent(int seconds, Handler handler) {
+  Check();
+  events_.ArmTimer(seconds, std::move(handler), NowTick());
+}
+
+void Console::TimerEvents(Switch s) {
+  Check();
+  events_.SetTimerSwitch(s, NowTick());
+}
+
+void Console::ArmKeyEvent(int key, Handler handler) {
+  Check();
+  if (key < 1 || key > EventLayer::kKeyEvents) {
+    Refuse("ArmKeyEvent", "key " + std::to_string(key) + " is outside 1 to 10 (F1 to F10)");
+  }
+  events_.ArmKey(key, std::move(handler));
+}
+
+void Console::KeyEvents(int key, Switch s) {
+  Check();
+  events_.SetKeySwitch(key, s);
+}
+
+// --- clock and chance ---------------------------------------------------------------------
+
+std::string Console::ClockText() {
+  Check();
+  return clock_.Text(host_.Time().HostTimeOfDay());
+}
+
+void Console::SetClock(std::string_view text) {
+  Check();
+  if (!clock_.Set(text, host_.Time().HostTimeOfDay())) {
+    Refuse("SetClock", "\"" + std::string(text) + "\" is not a time of day hh:mm:ss");
+  }
+}
+
+double Console::ClockSeconds() {
+  Check();
+  return clock_.Seconds(host_.Time().HostTimeOfDay());
+}
+
+int Console::TickByte() {
+  Check();
+  return clock_.TickByte(host_.Time().HostTimeOfDay());
+}
+
+void Console::SeedRandom(double seed) {
+  Check();
+  random_.Seed(seed);
+}
+
+float Console::NextRandom() {
+  Check();
+  return random_.Next();
+}
+
+// --- files and the system -----------------------------------------------------------------
+
+void Console::SaveTextScreen(const std::string& file) {
+  Check();
+  WriteFileReplacing(file, EncodeScreenFile(text_.Image()));
+}
+
+void Console::LoadTextScreen(const std::string& file) {
+  Check();
+  DecodeScreenFile(ReadWholeFile(file), file, text_.MutableImage());
+  Changed();
+}
+
+void Console::DeleteFile(const std::string& file) {
+  Check();
+  std::error_code error;
+  if (!std::filesystem::remove(file, error) || error) {
+    Refuse("DeleteFile", "cannot delete " + file + ": " +
+                             (error ? error.message() : std::string("no such file")));
+  }
+}
+
+void Console::RunCommand(std::string_view command) {
+  Check();
+  if (command.size() > kLongestCommand) {
+    Refuse("RunCommand", "command of " + std::to_string(command.size()) +
+                             " characters is longer than 124");
+  }
+  std::vector<std::string> argv;
+  if (const auto comspec = host_.Environment("COMSPEC"); comspec && !comspec->empty()) {
+    argv = {*comspec, "/C", std::string(command)};
+  } else {
+    argv = {"/bin/sh", "-c", std::string(command)};
+  }
+  Present();
+  speaker_.DropQueued();
+  events_.Pause(NowTick());
+  const bool started = host_.RunProgram(argv);
+  events_.Unpause(NowTick());
+  Changed();  // the program drew over the screen; show the console's screen again
+  if (!started) Refuse("RunCommand", "cannot start the command interpreter " + argv[0]);
+}
+
+int Console::FirstRunMarker() {
+  Check();
+  return host_.ReadRunMarker().value_or(0);
+}
+
+void Console::SetFirstRunMarker(int value) {
+  Check();
+  host_.WriteRunMarker(value);  // where it cannot be stored the intro simply shows again
+}
+
+// --- sound --------------------------------------------------------------------------------
+
+void Console::PlayMusic(std::string_view music) {
+  Check();
+  Present();
+  speaker_.PlayMusic(music);
+}
+
+void Console::Tone(double frequency, double duration_ticks) {
+  Check();
+  Present();
+  speaker_.Tone(frequency, duration_ticks);
+}
+
+void Console::Shutdown() {
+  Present();
+  speaker_.DropQueued();
+}
+
+}  // namespace console

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/events.h"
+#include "console/host.h"
+#include "console/keyboard.h"
+#include "console/loudspeaker.h"
+#include "console/random.h"
+#include "console/text_screen.h"
+#include "console/wall_clock.h"
+
+namespace console {
+
+// The machine as the game sees it: the operations the game calls, by their own names. Every
+// operation starts with the event check, so a due handler runs between two operations and
+// never inside one. Refused requests throw FatalError naming the operation and the value.
+class Console {
+ public:
+  explicit Console(Host& host);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // --- screen -----------------------------------------------------------------------------
+  // Mode 0 (text) or 9 (graphics). A change clears the screen, sets scroll rows 1-24, the
+  // cursor to 1,1 and the viewport to the whole screen; asking for the mode set does nothing.
+  void SetScreenMode(int mode, std::optional<int> colour_switch = {}, std::optional<int> page = {});
+  void SetColor(int fg, std::optional<int> bg = {});  // fg 0-31, bg 0-15
+  // Each argument left out keeps its value; a stop without a start is refused.
+  void MoveCursor(std::optional<int> row, std::optional<int> col = {},
+                  std::optional<int> visible = {}, std::optional<int> start = {},
+                  std::optional<int> stop = {});
+  void PutText(std::string_view text);
+  void PutLine(std::string_view text = {});
+  void PutZoned(std::string_view text);
+  void PutNumber(float x, Ending ending);
+  void ClearScreen();
+  void SetScrollRows(int top, int bottom);
+  int CursorRow();
+  int CursorCol();
+
+  // --- keyboard and events ----------------------------------------------------------------
+  // Never waits; empty when no key waits. An empty poll after an empty poll lets the host
+  // sleep until a key arrives or the next event falls due.
+  KeyText PollKey();
+  void ArmTimerEvent(int seconds, Handler handler);  // 1-86400 seconds
+  void TimerEvents(Switch s);
+  void ArmKeyEvent(int key, Handler handler);  // 1-10 for F1-F10
+  void KeyEvents(int key, Switch s);
+
+  // --- clock and chance -------------------------------------------------------------------
+  std::string ClockText();
+  void SetClock(std::string_view text);
+  double ClockSeconds();
+  int TickByte();
+  void SeedRandom(double seed);
+  float NextRandom();
+
+  // --- files and the system ---------------------------------------------------------------
+  void SaveTextScreen(const std::string& file);
+  void LoadTextScreen(const std::string& file);
+  void DeleteFile(const std::string& file);
+  // Runs the command (at most 124 characters) through the interpreter COMSPEC names with
+  // "/C", or the system shell with "-c", and waits; sound, timer counting and key events
+  // rest meanwhile.
+  void RunCommand(std::string_view command);
+  // The once-per-boot marker byte, or 0 when none is stored.
+  int FirstRunMarker();
+  void SetFirstRunMarker(int value);
+
+  // --- sound ------------------------------------------------------------------------------
+  void PlayMusic(std::string_view music);
+  void Tone(double frequency, double duration_ticks);
+
+  // --- for hosts, the end path and tests --------------------------------------------------
+  const TextScreen& Text() const { return text_; }
+  int ScreenMode() const { return mode_; }
+  Loudspeaker& Speaker() { return speaker_; }
+  // Shows the screen now and hands the loudspeaker and the keyboard back (end of program).
+  void Shutdown();
+  // Shows the screen if it changed since it was last shown.
+  void Present();
+
+ private:
+  void Check();          // the event check at the start of every operation
+  void TakeKeys();       // keys from the host into the buffer or to their key events
+  void Idle();           // the wait of an empty poll after an empty poll
+  long long NowTick() const;
+  void Changed() { ++generation_; }
+  void Beeps(int count);
+
+  Host& host_;
+  TextScreen text_;
+  int mode_ = 0;
+  Keyboard keyboard_;
+  EventLayer events_;
+  WallClock clock_;
+  Random random_;
+  Loudspeaker speaker_;
+  bool last_poll_empty_ = false;
+  bool in_check_ = false;
+  unsigned long generation_ = 1;
+  unsigned long presented_generation_ = 0;
+  Nanos last_present_{};
+};
+
+}  // namespace console

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// A request the console refuses (a position off the screen, a broken music string, a file
+// that cannot be written): the program stops with this message once the terminal is restored.
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Throws FatalError with "operation: detail".
+[[noreturn]] void Refuse(std::string_view operation, std::string_view detail);
+
+// The player or the system asked the program to end (Ctrl+C, SIGTERM, SIGHUP): raised at the
+// next event check so that the game leaves through the same end path as a normal end.
+class EndRequest : public std::exception {
+ public:
+  explicit EndRequest(int signal_number) : signal_(signal_number) {}
+  int Signal() const { return signal_; }
+  const char* what() const noexcept override { return "end requested"; }
+
+ private:
+  int signal_;
+};
+
+}  // namespace console

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+
+namespace console {
+
+// The in-memory host for tests: virtual time and scripted keys. Time moves only when the game
+// waits (it jumps straight to the deadline) and by one microsecond per event check, the cost
+// of a console operation, so a loop that reads the clock until it moves comes to an end.
+// Waits for a key run no further than the limit the test allows; there the host hands control
+// back to the test (see HeadlessSession).
+class HeadlessHost final : public Host, public TimeSource {
+ public:
+  // `time_of_day` is the host's clock at virtual time 0, in seconds since midnight.
+  explicit HeadlessHost(double time_of_day = 10 * 3600.0);
+
+  // TimeSource
+  Nanos Now() const override { return now_; }
+  void WaitUntil(Nanos deadline, WaitFor why) override;
+  double HostTimeOfDay() const override;
+
+  // Host
+  TimeSource& Time() override { return *this; }
+  void Present(const TextScreen& screen) override;
+  void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
+  bool RunProgram(const std::vector<std::string>& argv) override;
+  std::optional<std::string> Environment(const std::string& name) const override;
+  std::optional<int> ReadRunMarker() override { return marker_; }
+  bool WriteRunMarker(int value) override;
+
+  // --- scripting ---------------------------------------------------------------------------
+  void KeyAt(Nanos at, KeyText key);  // a key pressed at a virtual time
+  void Key(KeyText key) { KeyAt(now_, std::move(key)); }
+  bool KeysLeft() const { return !keys_.empty(); }
+  void SetLimit(Nanos limit) { limit_ = limit; }
+  Nanos Limit() const { return limit_; }
+  // Called where a wait for a key would pass the limit; the session parks the game there.
+  void OnLimit(std::function<void()> park) { park_ = std::move(park); }
+  // After this, the next event check ends the program as a signal would.
+  void RequestEnd() { end_requested_ = true; }
+
+  void SetEnvironment(const std::string& name, std::optional<std::string> value);
+  void SetMarker(std::optional<int> value) { marker_ = value; }
+  void SetMarkerWritable(bool writable) { marker_writable_ = writable; }
+  // What a started program does (runs on the game's thread); by default it starts and ends.
+  void OnProgram(std::function<bool(const std::vector<std::string>&)> program) {
+    program_ = std::move(program);
+  }
+
+  const std::vector<std::vector<std::string>>& Programs() const { return programs_; }
+  int Presents() const { return presents_; }
+  const TextScreen& LastPresented() const { return last_presented_; }
+
+ private:
+  struct ScriptedKey {
+    Nanos at;
+    KeyText key;
+  };
+
+  double time_of_day_at_zero_;
+  Nanos now_{0};
+  Nanos limit_{0};
+  std::deque<ScriptedKey> keys_;
+  std::function<void()> park_;
+  bool end_requested_ = false;
+  std::map<std::string, std::string> environment_;
+  std::optional<int> marker_;
+  bool marker_writable_ = true;
+  std::function<bool(const std::vector<std::string>&)> program_;
+  std::vector<std::vector<std::string>> programs_;
+  int presents_ = 0;
+  TextScreen last_presented_;
+};
+
+}  // namespace console

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// What PollKey hands back: empty when no key waits, one byte for a key with a character code,
+// or two bytes, 0 then the scan code, for the keys without one.
+using KeyText = std::string;
+
+// Scan codes of the keys without a character code.
+namespace scan {
+inline constexpr int kF1 = 59;  // F1 to F10 are 59 to 68
+inline constexpr int kF10 = 68;
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPageUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPageDown = 81;
+inline constexpr int kInsert = 82;
+inline constexpr int kDelete = 83;
+inline constexpr int kShiftF1 = 84;  // Shift+F1..F10 84-93, Ctrl 94-103, Alt 104-113
+inline constexpr int kCtrlF1 = 94;
+inline constexpr int kAltF1 = 104;
+inline constexpr int kF11 = 133;
+inline constexpr int kF12 = 134;
+inline constexpr int kShiftF11 = 135;  // Shift 135/136, Ctrl 137/138, Alt 139/140
+inline constexpr int kCtrlF11 = 137;
+inline constexpr int kAltF11 = 139;
+}  // namespace scan
+
+// The two-byte text of a key without a character code.
+inline KeyText ScanKey(int scan_code) {
+  return KeyText{'\0', static_cast<char>(scan_code)};
+}
+
+// The one-byte text of a key with a character code.
+inline KeyText CharKey(int code) { return KeyText(1, static_cast<char>(code)); }
+
+// Function key n (1 to 12) as its key text.
+inline KeyText FunctionKey(int n) { return ScanKey(n <= 10 ? scan::kF1 + n - 1 : scan::kF11 + n - 11); }
+
+// The function key number 1 to 10 a key text stands for, or 0 when it is none of F1 to F10.
+inline int FunctionKeyNumber(std::string_view key) {
+  if (key.size() != 2 || key[0] != '\0') return 0;
+  const int code = static_cast<unsigned char>(key[1]);
+  return (code >= scan::kF1 && code <= scan::kF10) ? code - scan::kF1 + 1 : 0;
+}
+
+}  // namespace console

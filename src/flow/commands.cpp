@@ -1,0 +1,49 @@
+#include "flow/commands.h"
+
+#include <string>
+
+#include "flow/confirm_prompt.h"
+#include "screens/status_bar.h"
+
+namespace flow {
+
+// Stand-in until the help viewer lands: F1 does nothing yet.
+Step Help(console::Console&, rules::GameState&) { return Step::kInputLoop; }
+
+Step Pause(console::Console& con, rules::GameState& game) {
+  con.TimerEvents(console::Switch::kHeld);
+  con.SetColor(15, 4);
+  con.MoveCursor(25, 1, 0, 1, 0);
+  con.PutText(std::string(80, ' '));
+  con.SetColor(15);
+  con.MoveCursor(25, 36);
+  con.PutText(" PAUSED....");
+  game.pausedClock = con.ClockText();
+  while (con.PollKey().empty()) {
+  }
+  screens::StatusBar(con);
+  // The clock is set back to where the pause began, so the pause is lost from the time shown.
+  con.SetClock(game.pausedClock);
+  con.TimerEvents(console::Switch::kOn);
+  return Step::kInputLoop;
+}
+
+Step Snitch(console::Console& con, rules::GameState& game) {
+  ConfirmPrompt(con, game.revealAnswer);
+  if (game.revealAnswer != 0) {
+    con.MoveCursor(4, 16);
+    con.PlayMusic("mb t180 o2p2p8l8gggl2e-p24p8l8fffl2d");
+    con.PutLine(game.secretText);
+  }
+  return Step::kInputLoop;
+}
+
+Step Reset(console::Console& con, rules::GameState& game) {
+  ConfirmPrompt(con, game.resetAnswer);
+  if (game.resetAnswer == 0) return Step::kInputLoop;
+  con.TimerEvents(console::Switch::kOff);
+  con.PlayMusic("O2L16BO3DCO2BBAAG#A2");
+  return Step::kNewGame;
+}
+
+}  // namespace flow

@@ -1,0 +1,38 @@
+#include "flow/confirm_prompt.h"
+
+#include <string>
+
+#include "screens/status_bar.h"
+
+namespace flow {
+namespace {
+
+std::string UpperCase(std::string key) {
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+}  // namespace
+
+void ConfirmPrompt(console::Console& con, float& answer) {
+  con.TimerEvents(console::Switch::kHeld);
+  con.SetColor(15, 4);
+  con.MoveCursor(25, 1, 0, 1, 0);
+  con.PutText(std::string(80, ' '));
+  con.SetColor(15);
+  con.MoveCursor(25, 21);
+  con.PutText("Are you sure ?,  <Y>es   <N>o ");
+  std::string key;
+  while (key != "Y" && key != "N" && key != "\x1b") key = UpperCase(con.PollKey());
+  screens::StatusBar(con);
+  con.SetColor(15, 14);
+  answer = 0;
+  if (key == "Y") {
+    answer = 1;
+    con.TimerEvents(console::Switch::kOn);
+  }
+}
+
+}  // namespace flow

@@ -1,0 +1,78 @@
+#include "flow/game.h"
+
+#include "console/key_text.h"
+#include "flow/clock_tick.h"
+#include "flow/commands.h"
+#include "flow/confirm_prompt.h"
+#include "flow/step.h"
+#include "flow/win_sequence.h"
+#include "rules/enter_line.h"
+#include "rules/evaluate_guess.h"
+#include "screens/board.h"
+#include "screens/intro.h"
+
+namespace flow {
+namespace {
+
+constexpr int kIntroShown = 67;
+
+Step StartUp(console::Console& con, rules::GameState& game) {
+  game = rules::GameState{};
+  if (con.FirstRunMarker() != kIntroShown) {
+    screens::ShowIntro(con, game, game.introResult);
+    if (game.introResult == 0) {
+      con.SetScreenMode(0, 0, 0);
+      return Step::kEnd;
+    }
+    con.SetFirstRunMarker(kIntroShown);
+  }
+  return Step::kNewGame;
+}
+
+Step NewGame(console::Console& con, rules::GameState& game) {
+  game.historyRow = 7;
+  game.historyCol = 1;
+  screens::DrawBoard(con, game);
+  con.ArmTimerEvent(1, [&con, &game] { ClockTick(con, game); });
+  con.TimerEvents(console::Switch::kOn);
+  game.tryCount = 0;
+  return Step::kInputLoop;
+}
+
+Step Quit(console::Console& con, rules::GameState& game) {
+  ConfirmPrompt(con, game.quitAnswer);
+  if (game.quitAnswer == 0) return Step::kInputLoop;
+  con.SetScreenMode(0, 0);
+  return Step::kEnd;
+}
+
+// One pass of the input loop: clear the entry field, read an entry, dispatch it.
+Step InputLoop(console::Console& con, rules::GameState& game) {
+  con.SetColor(15, 14);
+  con.MoveCursor(5, 16);
+  con.PutText("     ");
+  float row = 5, column = 16, max_length = 4;
+  rules::EnterLine(con, game.entryText, row, column, max_length);
+  game.commandText = game.entryText;
+
+  const std::string& command = game.commandText;
+  if (command.empty()) return Step::kInputLoop;
+  if (command == "\x1b") return Quit(con, game);
+  if (command == console::FunctionKey(1)) return Help(con, game);
+  if (command == console::FunctionKey(2)) return Pause(con, game);
+  if (command == console::FunctionKey(3)) return Snitch(con, game);
+  if (command == console::FunctionKey(4)) return Reset(con, game);
+  if (rules::EvaluateGuess(con, game) == rules::TurnOutcome::kWon) return WinSequence(con, game);
+  return Step::kInputLoop;
+}
+
+}  // namespace
+
+void RunGame(console::Console& con, rules::GameState& game) {
+  Step step = StartUp(con, game);
+  while (step != Step::kEnd) {
+    step = step == Step::kNewGame ? NewGame(con, game) : InputLoop(con, game);
+  }
+}
+
+}  // namespace flow

@@ -1,0 +1,94 @@
+#include "screens/board.h"
+
+#include <string>
+
+#include "rules/choose_secret.h"
+#include "rules/enter_line.h"
+#include "screens/status_bar.h"
+
+namespace screens {
+namespace {
+
+constexpr int kHidden = 0, kVisible = 1;
+
+void NameField(console::Console& con, rules::GameState& game) {
+  con.SetColor(7, 14);
+  con.MoveCursor(3, 4);
+  con.PutText(" Your Name: ");
+  con.SetColor(15);
+  if (game.playerName.empty()) {
+    float row = static_cast<float>(con.CursorRow());
+    float column = static_cast<float>(con.CursorCol());
+    float max_length = 20;
+    rules::EnterLine(con, game.playerName, row, column, max_length);
+  } else {
+    con.PutLine(game.playerName);
+  }
+}
+
+// Four positions of rolling digits, each ending in a solid block: the digit of f mod 9 for
+// f = 200, 300 ... 4000 with a short tone at f hertz each.
+void RollingDigits(console::Console& con) {
+  con.SetColor(7);
+  con.MoveCursor(4, 4);
+  con.PutText(" My number: ");
+  const int row = con.CursorRow();
+  int col = con.CursorCol();
+  for (int position = 0; position < 4; ++position) {
+    con.SetColor(10);
+    for (int f = 200; f <= 4000; f += 100) {
+      con.MoveCursor(row, col, kHidden, 1, 0);
+      con.PutText(std::to_string(f % 9));
+      con.Tone(f, 0.1);
+    }
+    con.SetColor(15);
+    con.MoveCursor(row, col);
+    con.PutText("\xFE");
+    col = con.CursorCol();
+  }
+}
+
+}  // namespace
+
+void DrawBoard(console::Console& con, rules::GameState& game) {
+  con.SetScreenMode(0, 0, 0);
+  con.SetScrollRows(1, 25);
+  con.SetColor(4, 14);
+  con.ClearScreen();
+
+  con.SetColor(15, 1);
+  con.MoveCursor(1, 1);
+  con.PutText(std::string(80, ' '));
+  con.SetColor(14);
+  con.MoveCursor(1, 27);
+  con.PutLine(kTitleText);
+
+  StatusBar(con);
+  NameField(con, game);
+  RollingDigits(con);
+  con.PutLine(" ");
+
+  rules::ChooseSecret(con, game);
+
+  con.MoveCursor(3, 42, kHidden, 1, 0);
+  con.SetColor(7, 14);
+  con.PutText("  Start : ");
+  con.SetColor(15);
+  con.PutLine(con.ClockText());
+
+  con.MoveCursor(4, 42);
+  con.SetColor(7);
+  con.PutText("Elapsed : ");
+
+  con.MoveCursor(5, 42);
+  con.SetColor(7);
+  con.PutText("   Gift : ");
+  con.SetColor(15);
+  con.PutLine("0");
+
+  con.SetColor(7, 14);
+  con.MoveCursor(5, 3, kVisible, 1, 14);
+  con.PutText(" Your Input: ");
+}
+
+}  // namespace screens
