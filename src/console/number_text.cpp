@@ -34,7 +34,8 @@ std::string Format(double x, int digits, char exponent_letter) {
 
   const int plain_digits = exponent >= 0 ? std::max(count, exponent + 1) : count - exponent - 1;
   if (plain_digits <= digits) {
-    if (exponent < 0) return out + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    if (exponent < 0)
+      return out + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
     const auto whole = static_cast<std::size_t>(exponent + 1);
     if (mantissa.size() <= whole) return out + mantissa + std::string(whole - mantissa.size(), '0');
     return out + mantissa.substr(0, whole) + "." + mantissa.substr(whole);

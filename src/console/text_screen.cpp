@@ -31,9 +31,7 @@ int FitLength(std::string_view text) {
   return length;
 }
 
-std::string Range(int low, int high) {
-  return std::to_string(low) + " to " + std::to_string(high);
-}
+std::string Range(int low, int high) { return std::to_string(low) + " to " + std::to_string(high); }
 
 }  // namespace
 
@@ -218,7 +216,8 @@ void TextScreen::MoveTo(int row, int col) {
 
 void TextScreen::SetCursorShape(const CursorShape& shape) {
   if (shape.start < 0 || shape.start > 31) {
-    Refuse("MoveCursor", "start line " + std::to_string(shape.start) + " is outside " + Range(0, 31));
+    Refuse("MoveCursor",
+           "start line " + std::to_string(shape.start) + " is outside " + Range(0, 31));
   }
   if (shape.stop < 0 || shape.stop > 31) {
     Refuse("MoveCursor", "stop line " + std::to_string(shape.stop) + " is outside " + Range(0, 31));

@@ -108,14 +108,14 @@ class TextScreen {
  private:
   static int Index(int row, int col) { return ((row - 1) * kCols + (col - 1)) * 2; }
   bool InScrollRows(int row) const { return row >= top_ && row <= bottom_; }
-  int RowAfterLineEnd() const;   // the row a line end leaves the cursor in
-  void ScrollUp();               // the scroll rows up one row, the bottom one blanked
-  void Write(std::uint8_t ch);   // one glyph at the cursor, with the deferred wrap
-  int Act(std::uint8_t ch);      // one byte of a text: a code that acts, or a glyph
-  void Tab();                    // code 9
-  void ZoneEnd();                // the zone ending
-  void Right();                  // code 28
-  void Left();                   // code 29
+  int RowAfterLineEnd() const;  // the row a line end leaves the cursor in
+  void ScrollUp();              // the scroll rows up one row, the bottom one blanked
+  void Write(std::uint8_t ch);  // one glyph at the cursor, with the deferred wrap
+  int Act(std::uint8_t ch);     // one byte of a text: a code that acts, or a glyph
+  void Tab();                   // code 9
+  void ZoneEnd();               // the zone ending
+  void Right();                 // code 28
+  void Left();                  // code 29
 
   std::array<std::uint8_t, kImageBytes> image_{};
   int row_ = 1, col_ = 1;  // col_ 81: pending after column 80
