@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/events.h"
+#include "console/fatal_error.h"
 #include "console/host.h"
 #include "console/keyboard.h"
 #include "console/loudspeaker.h"

@@ -1,0 +1,186 @@
+#include "flow/game.h"
+
+#include <gtest/gtest.h>
+
+#include "console/hosts/headless/headless_session.h"
+
+namespace flow {
+namespace {
+
+using console::FunctionKey;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The whole game on the headless host, started at a fixed time of day.
+class GameTest : public testing::Test {
+ protected:
+  void Start(std::optional<int> marker = std::nullopt) {
+    session_ = std::make_unique<console::HeadlessSession>(
+        console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+    session_->Host().SetMarker(marker);
+    session_->RunUntilWaiting();
+  }
+  void StartWithName(const std::string& name = "Ann") {
+    Start();
+    s().Type(name + "\r");
+    s().RunUntilWaiting();
+  }
+  void Keys(std::initializer_list<console::KeyText> keys) {
+    for (const auto& key : keys) s().Press(key);
+    s().RunUntilWaiting();
+  }
+  console::HeadlessSession& s() { return *session_; }
+
+  rules::GameState game_;
+  std::unique_ptr<console::HeadlessSession> session_;
+};
+
+TEST_F(GameTest, FirstStartAsksTheNameAtRowThreeAndSetsTheMarker) {
+  Start();
+  EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
+  EXPECT_EQ(s().Screen().RawRow(), 3);
+  EXPECT_EQ(s().Screen().RawCol(), 16);
+  EXPECT_EQ(s().Host().ReadRunMarker(), 67);
+}
+
+TEST_F(GameTest, BoardWaitsForEntryAtRowFiveColumnSixteen) {
+  StartWithName();
+  EXPECT_EQ(s().Text(3, 16, 3), "Ann");
+  EXPECT_EQ(s().Text(5, 3, 13), " Your Input: ");
+  EXPECT_EQ(s().Screen().RawRow(), 5);
+  EXPECT_EQ(s().Screen().RawCol(), 16);
+  EXPECT_EQ(game_.secretText.size(), 4u);
+  s().Type("12");
+  s().RunUntilWaiting();
+  EXPECT_EQ(s().Text(5, 16, 2), "12");
+  EXPECT_EQ(s().Colour(5, 16), 0x6F);  // white on brown
+}
+
+TEST_F(GameTest, EmptyEntryAndShortOrLetteredGuessesCountNothing) {
+  StartWithName();
+  for (const char* entry : {"\r", "123\r", "12a4\r", "1 34\r"}) {
+    s().Type(entry);
+    s().RunUntilWaiting();
+    EXPECT_EQ(game_.tryCount, 0) << entry;
+    EXPECT_EQ(s().Text(5, 52, 1), "0");
+    EXPECT_EQ(s().Text(8, 1, 20), std::string(20, ' '));
+    EXPECT_EQ(s().Text(5, 16, 5), "     ");
+  }
+}
+
+TEST_F(GameTest, EscThenNoOrEscReturnsToTheEntryWithTheBoardUnchanged) {
+  StartWithName();
+  const console::TextScreen before = s().Screen();
+  for (const char* answer : {"N", "n", "\x1b"}) {
+    Keys({"\x1b"});
+    EXPECT_EQ(s().Text(25, 21, 30), "Are you sure ?,  <Y>es   <N>o ");
+    Keys({"\r", " ", "7", FunctionKey(1)});  // none of these answers it
+    EXPECT_EQ(s().Text(25, 21, 30), "Are you sure ?,  <Y>es   <N>o ");
+    Keys({answer});
+    EXPECT_FALSE(s().Ended());
+    for (int row = 1; row <= 25; ++row) {
+      if (row == 4) continue;  // the clock's field
+      for (int col = 1; col <= 80; ++col) {
+        ASSERT_EQ(s().Screen().CharAt(row, col), before.CharAt(row, col)) << row << "," << col;
+        ASSERT_EQ(s().Screen().ColourAt(row, col), before.ColourAt(row, col)) << row << "," << col;
+      }
+    }
+  }
+}
+
+TEST_F(GameTest, EscThenYesEndsWithTheBoardStillShown) {
+  StartWithName();
+  Keys({"\x1b", "y"});
+  ASSERT_TRUE(s().Ended());
+  s().RethrowError();
+  EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
+  EXPECT_EQ(s().Con().ScreenMode(), 0);
+}
+
+TEST_F(GameTest, SecondStartGoesStraightToTheBoardAndAsksTheNameAgain) {
+  Start(67);
+  EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
+  EXPECT_EQ(s().Screen().RawCol(), 16);
+}
+
+TEST_F(GameTest, ClockAfterElapsedRunsWhileTyping) {
+  StartWithName();
+  EXPECT_EQ(s().Text(4, 52, 8), "        ");  // blank for about a second
+  s().Type("1");
+  s().Advance(seconds(1));
+  EXPECT_EQ(s().Text(4, 52, 8).substr(0, 6), "10:15:");
+  EXPECT_EQ(s().Screen().RawRow(), 5);  // the typing cursor stays in the field
+  EXPECT_EQ(s().Screen().RawCol(), 17);
+}
+
+TEST_F(GameTest, ResetConfirmedStartsANewGameKeepingTheName) {
+  StartWithName();
+  Keys({"1", "2", "3", "4", "\r"});
+  EXPECT_EQ(game_.tryCount, 1);
+  Keys({FunctionKey(4), "Y"});
+  EXPECT_EQ(game_.tryCount, 0);
+  EXPECT_EQ(s().Text(3, 16, 3), "Ann");
+  EXPECT_EQ(s().Text(8, 1, 20), std::string(20, ' '));
+  EXPECT_EQ(s().Text(5, 52, 1), "0");
+  EXPECT_EQ(s().Screen().RawRow(), 5);
+}
+
+TEST_F(GameTest, SnitchConfirmedShowsTheSecretOverTheBlocks) {
+  StartWithName();
+  EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+  Keys({FunctionKey(3), "n"});
+  EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+  Keys({FunctionKey(3), "y"});
+  EXPECT_EQ(s().Text(4, 16, 4), game_.secretText);
+}
+
+TEST_F(GameTest, FunctionKeysOnAFullFieldDoNothing) {
+  StartWithName();
+  Keys({"1", "2", "3", "4", FunctionKey(3)});
+  EXPECT_NE(s().Text(25, 21, 14), "Are you sure ?");
+  Keys({"\b", FunctionKey(3)});
+  EXPECT_EQ(s().Text(25, 21, 14), "Are you sure ?");
+}
+
+TEST_F(GameTest, PauseSetsTheClockBackToItsStart) {
+  StartWithName();
+  s().Advance(seconds(2));
+  Keys({FunctionKey(2)});
+  EXPECT_EQ(s().Text(25, 36, 11), " PAUSED....");
+  s().Advance(seconds(60));
+  Keys({"q"});
+  EXPECT_EQ(s().Text(25, 3, 2), "F1");
+  const std::string shown = s().Text(4, 52, 8);
+  s().Advance(milliseconds(10));
+  EXPECT_EQ(s().Text(4, 52, 8), shown);
+  EXPECT_EQ(game_.pausedClock, shown);
+}
+
+TEST_F(GameTest, WinningGuessRevealsTheSecretAndF1StartsAnotherGame) {
+  StartWithName();
+  Keys({"\r"});
+  s().Type(game_.secretText + "\r");
+  s().RunUntilWaiting();
+  EXPECT_EQ(game_.tryCount, 1);
+  EXPECT_EQ(s().Text(4, 16, 4), game_.secretText);
+  EXPECT_EQ(s().Text(8, 29, 5), "+ 4  ");
+  Keys({FunctionKey(1)});
+  EXPECT_EQ(game_.tryCount, 0);
+  EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+}
+
+TEST_F(GameTest, QuitAfterAWinEndsWithTheCursorAtTheTopLeft) {
+  StartWithName();
+  s().Type(game_.secretText + "\r");
+  s().RunUntilWaiting();
+  Keys({FunctionKey(2), "N"});
+  EXPECT_FALSE(s().Ended());
+  Keys({FunctionKey(2), "Y"});
+  ASSERT_TRUE(s().Ended());
+  s().RethrowError();
+  EXPECT_EQ(s().Screen().RawRow(), 1);
+  EXPECT_EQ(s().Screen().RawCol(), 1);
+}
+
+}  // namespace
+}  // namespace flow
