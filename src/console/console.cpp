@@ -63,7 +63,8 @@ void Console::Beeps(int count) {
 
 void Console::SetScreenMode(int mode, std::optional<int> colour_switch, std::optional<int> page) {
   Check();
-  if (mode != 0 && mode != 9) Refuse("SetScreenMode", "mode " + std::to_string(mode) + " is not 0 or 9");
+  if (mode != 0 && mode != 9)
+    Refuse("SetScreenMode", "mode " + std::to_string(mode) + " is not 0 or 9");
   if (colour_switch && *colour_switch != 0 && *colour_switch != 1) {
     Refuse("SetScreenMode", "colour switch " + std::to_string(*colour_switch) + " is not 0 or 1");
   }
@@ -83,9 +84,8 @@ void Console::SetColor(int fg, std::optional<int> bg) {
   }
 }
 
-void Console::MoveCursor(std::optional<int> row, std::optional<int> col,
-                         std::optional<int> visible, std::optional<int> start,
-                         std::optional<int> stop) {
+void Console::MoveCursor(std::optional<int> row, std::optional<int> col, std::optional<int> visible,
+                         std::optional<int> start, std::optional<int> stop) {
   Check();
   if (stop && !start) Refuse("MoveCursor", "a stop line needs a start line");
   if (visible && *visible != 0 && *visible != 1) {
@@ -248,8 +248,8 @@ void Console::DeleteFile(const std::string& file) {
 void Console::RunCommand(std::string_view command) {
   Check();
   if (command.size() > kLongestCommand) {
-    Refuse("RunCommand", "command of " + std::to_string(command.size()) +
-                             " characters is longer than 124");
+    Refuse("RunCommand",
+           "command of " + std::to_string(command.size()) + " characters is longer than 124");
   }
   std::vector<std::string> argv;
   if (const auto comspec = host_.Environment("COMSPEC"); comspec && !comspec->empty()) {

@@ -85,9 +85,9 @@ class Console {
   void Present();
 
  private:
-  void Check();          // the event check at the start of every operation
-  void TakeKeys();       // keys from the host into the buffer or to their key events
-  void Idle();           // the wait of an empty poll after an empty poll
+  void Check();     // the event check at the start of every operation
+  void TakeKeys();  // keys from the host into the buffer or to their key events
+  void Idle();      // the wait of an empty poll after an empty poll
   long long NowTick() const;
   void Changed() { ++generation_; }
   void Beeps(int count);

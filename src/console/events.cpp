@@ -13,8 +13,8 @@ long long EventLayer::IntervalTicks(int seconds) {
 
 void EventLayer::ArmTimer(int seconds, Handler handler, long long now_tick) {
   if (seconds < 1 || seconds > 86400) {
-    Refuse("ArmTimerEvent", "interval of " + std::to_string(seconds) +
-                                " seconds is outside 1 to 86400");
+    Refuse("ArmTimerEvent",
+           "interval of " + std::to_string(seconds) + " seconds is outside 1 to 86400");
   }
   timer_.handler = std::move(handler);
   timer_.interval = IntervalTicks(seconds);
@@ -116,7 +116,8 @@ std::optional<long long> EventLayer::NextDueTick() const {
 bool EventLayer::AnyRunnable() const {
   if (timer_.pending && timer_.sw == Switch::kOn && !timer_.running && timer_.handler) return true;
   for (const Record& record : keys_) {
-    if (record.pending && record.sw == Switch::kOn && !record.running && record.handler) return true;
+    if (record.pending && record.sw == Switch::kOn && !record.running && record.handler)
+      return true;
   }
   return false;
 }

@@ -34,15 +34,15 @@ inline constexpr int kAltF11 = 139;
 }  // namespace scan
 
 // The two-byte text of a key without a character code.
-inline KeyText ScanKey(int scan_code) {
-  return KeyText{'\0', static_cast<char>(scan_code)};
-}
+inline KeyText ScanKey(int scan_code) { return KeyText{'\0', static_cast<char>(scan_code)}; }
 
 // The one-byte text of a key with a character code.
 inline KeyText CharKey(int code) { return KeyText(1, static_cast<char>(code)); }
 
 // Function key n (1 to 12) as its key text.
-inline KeyText FunctionKey(int n) { return ScanKey(n <= 10 ? scan::kF1 + n - 1 : scan::kF11 + n - 11); }
+inline KeyText FunctionKey(int n) {
+  return ScanKey(n <= 10 ? scan::kF1 + n - 1 : scan::kF11 + n - 11);
+}
 
 // The function key number 1 to 10 a key text stands for, or 0 when it is none of F1 to F10.
 inline int FunctionKeyNumber(std::string_view key) {

@@ -162,7 +162,8 @@ TEST(ConsoleCommand, RunsThroughComspecOrTheShell) {
   s.RethrowError();
   const auto& programs = s.Host().Programs();
   ASSERT_EQ(programs.size(), 2u);
-  EXPECT_EQ(programs[0], (std::vector<std::string>{"/usr/bin/dosbox-shell", "/C", "kavro readme.hlp"}));
+  EXPECT_EQ(programs[0],
+            (std::vector<std::string>{"/usr/bin/dosbox-shell", "/C", "kavro readme.hlp"}));
   EXPECT_EQ(programs[1], (std::vector<std::string>{"/bin/sh", "-c", "kavro readme.hlp"}));
 }
 
@@ -223,7 +224,8 @@ TEST_F(ScreenFileTest, ShortOrForeignFilesAreRefusedAndLongLengthsClamped) {
   std::vector<char> big(7 + 5000, 'Z');
   const char header[] = {char(0xFD), 0, char(0xB8), 0, 0, char(0xFF), char(0xFF)};
   std::copy(std::begin(header), std::end(header), big.begin());
-  std::ofstream(file_, std::ios::binary).write(big.data(), static_cast<std::streamsize>(big.size()));
+  std::ofstream(file_, std::ios::binary)
+      .write(big.data(), static_cast<std::streamsize>(big.size()));
   HeadlessSession t([&](Console& con) { con.LoadTextScreen(file_); });
   t.RunUntilWaiting();
   t.RethrowError();

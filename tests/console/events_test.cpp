@@ -16,15 +16,19 @@ TEST(EventLayer, IntervalIsEighteenTicksASecondPlusOneFifthRounded) {
 
 TEST(EventLayer, RefusesIntervalsOutsideOneToADay) {
   EventLayer events;
-  EXPECT_THROW(events.ArmTimer(0, [] {}, 0), FatalError);
-  EXPECT_THROW(events.ArmTimer(86401, [] {}, 0), FatalError);
+  EXPECT_THROW(events.ArmTimer(
+                   0, [] {}, 0),
+               FatalError);
+  EXPECT_THROW(events.ArmTimer(
+                   86401, [] {}, 0),
+               FatalError);
 }
 
 struct TimerCase {
   const char* name;
-  Switch during;         // switch while three intervals fall due
-  int runs_while;        // handler runs during those intervals
-  int runs_after_on;     // runs at the first check after switching on
+  Switch during;      // switch while three intervals fall due
+  int runs_while;     // handler runs during those intervals
+  int runs_after_on;  // runs at the first check after switching on
 };
 
 class TimerSwitches : public testing::TestWithParam<TimerCase> {};
@@ -33,7 +37,8 @@ TEST_P(TimerSwitches, ThreeIntervalsFallDue) {
   const TimerCase& c = GetParam();
   EventLayer events;
   int runs = 0;
-  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.ArmTimer(
+      1, [&] { ++runs; }, 0);
   events.SetTimerSwitch(Switch::kOn, 0);
   events.SetTimerSwitch(c.during, 0);
   for (long long tick = 1; tick <= 3 * 18; ++tick) events.RunPending(tick);
@@ -54,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(, TimerSwitches,
 TEST(EventLayer, SwitchingOnFromOffCountsAfresh) {
   EventLayer events;
   int runs = 0;
-  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.ArmTimer(
+      1, [&] { ++runs; }, 0);
   events.SetTimerSwitch(Switch::kOn, 0);
   events.SetTimerSwitch(Switch::kOff, 10);
   events.SetTimerSwitch(Switch::kOn, 17);  // a fresh second from tick 17
@@ -87,7 +93,8 @@ TEST(EventLayer, HandlerRunsWithItsOwnEventHeldAndIntervalsDueMeanwhileRunNext) 
 
 TEST(EventLayer, HandlerThatSwitchesItsEventOffLeavesItOff) {
   EventLayer events;
-  events.ArmTimer(1, [&] { events.SetTimerSwitch(Switch::kOff, 18); }, 0);
+  events.ArmTimer(
+      1, [&] { events.SetTimerSwitch(Switch::kOff, 18); }, 0);
   events.SetTimerSwitch(Switch::kOn, 0);
   events.RunPending(18);
   EXPECT_EQ(events.TimerSwitch(), Switch::kOff);
@@ -113,7 +120,8 @@ TEST(EventLayer, KeyEventTakesItsKeyOnlyWhileOn) {
 TEST(EventLayer, PausedCountingResumesWhereItStood) {
   EventLayer events;
   int runs = 0;
-  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.ArmTimer(
+      1, [&] { ++runs; }, 0);
   events.SetTimerSwitch(Switch::kOn, 0);
   events.Pause(10);
   events.RunPending(500);

@@ -24,8 +24,8 @@ struct Entry {
   float row = 0, column = 0, max_length = 0;
 };
 
-Entry RunEntry(const std::vector<KeyText>& keys, float max_length, float row = 5,
-               float column = 16, console::HeadlessSession** keep = nullptr) {
+Entry RunEntry(const std::vector<KeyText>& keys, float max_length, float row = 5, float column = 16,
+               console::HeadlessSession** keep = nullptr) {
   Entry entry;
   entry.row = row;
   entry.column = column;
@@ -50,9 +50,9 @@ struct EntryCase {
   const char* name;
   std::vector<KeyText> keys;
   float max_length;
-  std::string text;          // what EnterLine returns
-  float max_length_after;    // maxLength on return
-  std::string screen;        // row 5 from column 16 afterwards
+  std::string text;        // what EnterLine returns
+  float max_length_after;  // maxLength on return
+  std::string screen;      // row 5 from column 16 afterwards
 };
 
 class EnterLineKeys : public testing::TestWithParam<EntryCase> {};
@@ -71,7 +71,11 @@ const std::vector<EntryCase> kCases = {
     {"FifthDigitNeitherEchoedNorKept", {"1", "2", "3", "4", "5", kEnter}, 4, "1234", 4, "1234 "},
     {"EnterOnEmptyField", {kEnter}, 4, "", 0, "    "},
     {"FullFieldIgnoresF1", {"1", "2", "3", "4", FunctionKey(1), kEnter}, 4, "1234", 4, "1234"},
-    {"F1AfterOneBackspace", {"1", "2", "3", "4", kBackspace, FunctionKey(1)}, 4, FunctionKey(1), 4,
+    {"F1AfterOneBackspace",
+     {"1", "2", "3", "4", kBackspace, FunctionKey(1)},
+     4,
+     FunctionKey(1),
+     4,
      "123 "},
     {"FullFieldIgnoresLeftArrow", {"1", "2", "3", "4", kLeft, kEnter}, 4, "1234", 4, "1234"},
     {"BackspaceErasesWhenFull", {"1", "2", "3", "4", kBackspace, kEnter}, 4, "123", 3, "123 "},
@@ -83,10 +87,19 @@ const std::vector<EntryCase> kCases = {
     {"BackspaceOnEmptyDoesNothing", {kBackspace, "7", kEnter}, 4, "7", 1, "7"},
     {"LeftArrowErasesTwoCells", {"1", "2", kLeft, kEnter}, 4, "1", 1, "1  "},
     {"OtherKeysDoNothing",
-     {ScanKey(scan::kUp), FunctionKey(5), ScanKey(scan::kDelete), "\t", "8", kEnter}, 4, "8", 1,
+     {ScanKey(scan::kUp), FunctionKey(5), ScanKey(scan::kDelete), "\t", "8", kEnter},
+     4,
+     "8",
+     1,
      "8"},
-    {"CtrlACountsLikeALetter", {"\x01", "2", "3", "4", "5", kEnter}, 4, "\x01" "234", 4,
-     "\x01" "234"},
+    {"CtrlACountsLikeALetter",
+     {"\x01", "2", "3", "4", "5", kEnter},
+     4,
+     "\x01"
+     "234",
+     4,
+     "\x01"
+     "234"},
     {"CtrlHIsBackspace", {"1", "2", "\x08", kEnter}, 4, "1", 1, "1 "},
 };
 
@@ -120,7 +133,9 @@ TEST(EnterLine, CtrlLClearsTheScrollRowsAndTheEntryGoesOnAtTheirTopLeft) {
   console::HeadlessSession* s = nullptr;
   const Entry entry = RunEntry({"1", "\x0C", "2", kEnter}, 4, 5, 16, &s);
   std::unique_ptr<console::HeadlessSession> owner(s);
-  EXPECT_EQ(entry.text, "1\x0C" "2");
+  EXPECT_EQ(entry.text,
+            "1\x0C"
+            "2");
   EXPECT_EQ(s->Text(5, 16, 1), " ");  // cleared
   EXPECT_EQ(s->Text(1, 1, 1), "2");
   EXPECT_EQ(entry.row, 1);

@@ -1,0 +1,80 @@
+#include "rules/evaluate_guess.h"
+
+#include <gtest/gtest.h>
+
+#include "console/hosts/headless/headless_session.h"
+
+namespace rules {
+namespace {
+
+// Turns scored against the secret 1 2 3 4, as the input loop hands them over.
+class TurnsTest : public testing::Test {
+ protected:
+  void Play(const std::vector<std::string>& entries) {
+    game_.secretDigits = {0, 1, 2, 3, 4};
+    game_.secretText = "1234";
+    session_ = std::make_unique<console::HeadlessSession>([this, entries](console::Console& con) {
+      con.SetScrollRows(1, 25);
+      con.SetColor(15, 14);
+      for (const std::string& entry : entries) {
+        game_.entryText = entry;
+        outcomes_.push_back(EvaluateGuess(con, game_));
+      }
+    });
+    session_->RunUntilWaiting();
+    ASSERT_TRUE(session_->Ended());
+    session_->RethrowError();
+  }
+  console::HeadlessSession& s() { return *session_; }
+
+  GameState game_;
+  std::vector<TurnOutcome> outcomes_;
+  std::unique_ptr<console::HeadlessSession> session_;
+};
+
+TEST_F(TurnsTest, ResultFormsFromColumnTwentyNine) {
+  Play({"1253", "2310", "1567", "5678", "1234"});
+  const struct {
+    int row;
+    std::string line;
+  } lines[] = {
+      {8, " 1            1253          + 2  - 1 "}, {9, " 2            2310          - 3 "},
+      {10, " 3            1567          + 1  "},    {11, " 4            5678          0"},
+      {12, " 5            1234          + 4  "},
+  };
+  for (const auto& l : lines) {
+    EXPECT_EQ(s().Text(l.row, 1, static_cast<int>(l.line.size()) + 2), l.line + "  ") << l.row;
+  }
+  EXPECT_EQ(s().Text(7, 1, 80), std::string(80, ' '));  // row 7 stays empty
+  EXPECT_EQ(outcomes_.back(), TurnOutcome::kWon);
+  EXPECT_EQ(s().Text(5, 52, 3), " 5 ");
+}
+
+TEST_F(TurnsTest, InvalidEntriesAreCountedNowhere) {
+  Play({"123", "12a4", "1 34", "12345", ""});
+  EXPECT_EQ(game_.tryCount, 0);
+  EXPECT_EQ(s().Text(5, 52, 3), "   ");
+  EXPECT_EQ(s().Text(8, 1, 80), std::string(80, ' '));
+}
+
+TEST_F(TurnsTest, SeventeenthOnRowTwentyFourEighteenthScrollsTheHistoryOnly) {
+  std::vector<std::string> entries(18, "5678");
+  entries[0] = "5671";
+  entries[16] = "5672";
+  entries[17] = "5673";
+  Play(entries);
+  EXPECT_EQ(s().Text(24, 15, 4), "5673");               // the 18th, on row 24
+  EXPECT_EQ(s().Text(23, 15, 4), "5672");               // the 17th moved up from row 24
+  EXPECT_EQ(s().Text(7, 1, 18), " 1            5671");  // the 1st moved up from row 8
+  EXPECT_EQ(s().Text(8, 1, 4), " 2  ");
+  EXPECT_EQ(s().Text(5, 52, 4), " 18 ");  // rows outside 7 to 24 never move
+}
+
+TEST_F(TurnsTest, FromTheTenthTryTheNumberTakesFourColumns) {
+  Play(std::vector<std::string>(10, "5678"));
+  EXPECT_EQ(s().Text(17, 1, 18), " 10           5678");
+  EXPECT_EQ(s().Text(17, 29, 1), "0");
+}
+
+}  // namespace
+}  // namespace rules
