@@ -33,6 +33,7 @@ void Console::TakeKeys() {
 }
 
 void Console::Check() {
+  last_poll_empty_ = false;  // the game did something else than poll: it is not spinning
   TakeKeys();
   events_.RunPending(NowTick());
   if (generation_ != presented_generation_ &&
@@ -156,8 +157,9 @@ int Console::CursorCol() {
 // --- keyboard and events ------------------------------------------------------------------
 
 KeyText Console::PollKey() {
+  const bool spinning = last_poll_empty_;
   Check();
-  if (keyboard_.Empty() && last_poll_empty_ && !events_.AnyRunnable()) {
+  if (keyboard_.Empty() && spinning && !events_.AnyRunnable()) {
     Idle();
     Check();
   }

@@ -43,8 +43,9 @@ class Console {
   int CursorCol();
 
   // --- keyboard and events ----------------------------------------------------------------
-  // Never waits; empty when no key waits. An empty poll after an empty poll lets the host
-  // sleep until a key arrives or the next event falls due.
+  // Never waits; empty when no key waits. An empty poll right after an empty poll, with no
+  // other operation between, lets the host sleep until a key arrives or the next event falls
+  // due: the game is only spinning there.
   KeyText PollKey();
   void ArmTimerEvent(int seconds, Handler handler);  // 1-86400 seconds
   void TimerEvents(Switch s);

@@ -18,8 +18,17 @@ double HeadlessHost::HostTimeOfDay() const {
 void HeadlessHost::WaitUntil(Nanos deadline, WaitFor why) {
   if (end_requested_) throw EndRequest(0);
   if (why == WaitFor::kSound) {
-    // The loudspeaker's waits always run: a tune is part of what the game does, not idling.
-    now_ = std::max(now_, deadline);
+    // A tune is part of what the game does, not idling: its waits run past the limit, unless
+    // the test asked to stop the game at the limit wherever it waits.
+    while (now_ < deadline) {
+      if (!stop_anywhere_ || deadline <= limit_) {
+        now_ = deadline;
+        break;
+      }
+      now_ = std::max(now_, limit_);
+      if (park_) park_();
+      if (end_requested_) throw EndRequest(0);
+    }
     limit_ = std::max(limit_, now_);
     return;
   }

@@ -39,7 +39,12 @@ class HeadlessHost final : public Host, public TimeSource {
   void KeyAt(Nanos at, KeyText key);  // a key pressed at a virtual time
   void Key(KeyText key) { KeyAt(now_, std::move(key)); }
   bool KeysLeft() const { return !keys_.empty(); }
-  void SetLimit(Nanos limit) { limit_ = limit; }
+  // `stop_anywhere`: the loudspeaker's waits stop at the limit too (a tune loop that never
+  // polls); otherwise only waits for a key do.
+  void SetLimit(Nanos limit, bool stop_anywhere = false) {
+    limit_ = limit;
+    stop_anywhere_ = stop_anywhere;
+  }
   Nanos Limit() const { return limit_; }
   // Called where a wait for a key would pass the limit; the session parks the game there.
   void OnLimit(std::function<void()> park) { park_ = std::move(park); }
@@ -67,6 +72,7 @@ class HeadlessHost final : public Host, public TimeSource {
   double time_of_day_at_zero_;
   Nanos now_{0};
   Nanos limit_{0};
+  bool stop_anywhere_ = false;
   std::deque<ScriptedKey> keys_;
   std::function<void()> park_;
   bool end_requested_ = false;

@@ -76,6 +76,12 @@ void HeadlessSession::Advance(Nanos span) {
   Resume();
 }
 
+void HeadlessSession::RunFor(Nanos span) {
+  host_.SetLimit(host_.Now() + span, true);
+  Resume();
+  host_.SetLimit(host_.Now());
+}
+
 void HeadlessSession::RethrowError() const {
   if (error_) std::rethrow_exception(error_);
 }

@@ -37,6 +37,9 @@ class HeadlessSession {
   void RunUntilWaiting() { Advance(Nanos(0)); }
   // Lets virtual time run on by `span` (handlers fall due, tunes play), then until waiting.
   void Advance(Nanos span);
+  // Lets the game run for exactly `span` of virtual time and stops it there, wherever it
+  // waits, a tune included (for screens that play music until a key is pressed).
+  void RunFor(Nanos span);
 
   bool Ended() const { return ended_; }
   // Rethrows what ended the game with an error (a FatalError, a failed expectation...).
