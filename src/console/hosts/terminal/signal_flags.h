@@ -1,0 +1,43 @@
+#pragma once
+
+#include <csignal>
+
+namespace console {
+
+// What the signal handlers noted since the host last looked.
+struct SignalNotes {
+  int end_signal = 0;    // SIGINT, SIGTERM or SIGHUP: the player or the system wants the end
+  bool resized = false;  // SIGWINCH
+  bool suspend = false;  // SIGTSTP (Ctrl+Z): the host is to stop with the terminal restored
+  bool resumed = false;  // SIGCONT: the terminal may have been changed meanwhile
+};
+
+// The game's handlers for the signals that end, suspend or resize it. They only note the
+// signal and write a byte to a pipe, so a sleeping poll(2) wakes up; the host acts on the
+// notes between two of its own steps. Installed before the terminal library starts, so that
+// the library installs none of its own. One instance at a time (the handlers have no other
+// way to reach it than a few lock-free atomics).
+class SignalFlags {
+ public:
+  SignalFlags();   // throws FatalError when the pipe cannot be made
+  ~SignalFlags();  // puts the previous handlers back
+  SignalFlags(const SignalFlags&) = delete;
+  SignalFlags& operator=(const SignalFlags&) = delete;
+
+  // Readable whenever a signal arrived that Take() has not yet collected.
+  int WakeFd() const { return read_fd_; }
+
+  // Collects the notes and clears them.
+  SignalNotes Take();
+
+  // Stops the process as Ctrl+Z does by default and returns once it is continued.
+  void StopProcess();
+
+ private:
+  static constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+  int read_fd_ = -1;
+  int write_fd_ = -1;
+  struct sigaction previous_[sizeof(kCaught) / sizeof(kCaught[0])] = {};
+};
+
+}  // namespace console

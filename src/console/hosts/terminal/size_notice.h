@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace console {
+
+// The message a terminal too small for the 80 x 25 screen shows instead of it.
+std::string SizeNoticeText(int cols, int rows);
+
+// The text broken at blanks into lines of at most `width` characters (a word longer than the
+// width gets a line of its own and is cut).
+std::vector<std::string> WrapToWidth(const std::string& text, int width);
+
+}  // namespace console
