@@ -1,24 +1,70 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "console/music_queue.h"
+#include "console/music_string.h"
+#include "console/sound_sink.h"
 #include "console/time_source.h"
 
 namespace console {
 
-// The PC loudspeaker: tones and music strings through one music queue, played by a driver.
-// (Stand-in until the music queue lands: it queues nothing and never waits.)
+// The PC loudspeaker: tones and music strings through one music queue. The queue's schedule
+// against the TimeSource is the sound driver's timing, so the game waits only through
+// TimeSource::WaitUntil(..., kSound) and plays the same in virtual and in real time; the
+// sinks (sound device, WAV recorder) render that schedule. Used on the game's thread only.
 class Loudspeaker {
  public:
   explicit Loudspeaker(TimeSource& time) : time_(time) {}
+  Loudspeaker(const Loudspeaker&) = delete;
+  Loudspeaker& operator=(const Loudspeaker&) = delete;
 
+  // Plays a music string, changing the music state. Foreground (the mode at the end of the
+  // string): returns when the queue has played out. Background: returns once the whole
+  // string is queued, waiting only while the queue is full. A broken string throws
+  // FatalError naming the string and the place.
   void PlayMusic(std::string_view music);
+
+  // A tone of `frequency` Hz (37-32767, or 0 for silence; rounded to whole Hz) lasting
+  // floor(1.5 x round(22 x duration)) music-clock ticks for a duration in system-clock ticks
+  // (0.1 gives 3; a positive duration never gives less than 1). Foreground: waits until what
+  // is queued has played out, queues the tone and returns. Background: queues it behind the
+  // rest, waiting only while the queue is full. Duration 0 stops all sound and empties the
+  // queue. Other values (negative, not a number) throw FatalError.
   void Tone(double frequency, double duration_ticks);
-  void Beep();        // control code 7 on the text screen
-  void DropQueued();  // silence now and drop what is still queued
+
+  // The short beep of control code 7: 880 Hz for about 0.2 s and a short pause, so that
+  // beeps in a row stay apart. Queued behind what is queued; waits only while it is full.
+  void Beep();
+
+  // Silence now and drop everything queued (RunCommand, the end of the program). The music
+  // state stays.
+  void DropQueued();
+
+  // Sinks get every entry as it is queued and every silencing. A sink must be removed
+  // before it is destroyed.
+  void AddSink(SoundSink& sink);
+  void RemoveSink(SoundSink& sink);
+
+  const MusicState& State() const { return state_; }
+  TimeSource& Time() const { return time_; }
+  // The entries sounding or waiting now, oldest first.
+  std::vector<ScheduledEntry> Queued() { return queue_.Entries(time_.Now()); }
 
  private:
+  void WaitForRoom();    // while the queue is full
+  void WaitPlayedOut();  // until nothing sounds or waits
+  void Queue(const MusicEntry& entry);
+
   TimeSource& time_;
+  MusicState state_;
+  MusicQueue queue_;
+  std::vector<SoundSink*> sinks_;
 };
+
+// Music-clock ticks of a Tone of `duration` system-clock ticks: floor(1.5 x round(22 x d)),
+// at most 65535. Throws FatalError for a negative duration or one that is not a number.
+int ToneTicks(double duration);
 
 }  // namespace console

@@ -1,0 +1,158 @@
+#include "console/loudspeaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "console/sound_test_clock.h"
+
+namespace console {
+namespace {
+
+class LoudspeakerTest : public ::testing::Test {
+ protected:
+  LoudspeakerTest() { speaker.AddSink(sink); }
+  ~LoudspeakerTest() override { speaker.RemoveSink(sink); }
+
+  SoundTestClock clock;
+  Loudspeaker speaker{clock};
+  RecordingSink sink;
+};
+
+std::string Notes(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "A";
+  return text;
+}
+
+TEST_F(LoudspeakerTest, LowNoteAtTempo120PlaysInTheForeground) {
+  // "o0l3a": A at 110 Hz for 348 ticks, then 49 ticks of silence; returns when played out.
+  speaker.PlayMusic("o0l3a");
+  EXPECT_EQ(sink.Entries(), (std::vector<MusicEntry>{{110, 348}, {0, 49}}));
+  EXPECT_EQ(sink.queued[0].Start(), Nanos(0));
+  EXPECT_EQ(sink.queued[1].Start(), TicksFromStart(348));
+  EXPECT_EQ(clock.Now(), TicksFromStart(397));
+  EXPECT_TRUE(speaker.Queued().empty());
+  for (const SoundTestClock::Wait& wait : clock.Waits()) {
+    EXPECT_EQ(wait.why, TimeSource::WaitFor::kSound);
+  }
+}
+
+TEST_F(LoudspeakerTest, ForegroundUntilAStringChoosesTheBackground) {
+  speaker.PlayMusic("A");  // 262 + 37 ticks
+  EXPECT_EQ(clock.Now(), TicksFromStart(299));
+  const Nanos before = clock.Now();
+  speaker.PlayMusic("MB A");
+  EXPECT_EQ(clock.Now(), before);  // queued, not waited for
+  speaker.PlayMusic("A");          // sets no mode: still the background
+  EXPECT_EQ(clock.Now(), before);
+  EXPECT_EQ(speaker.Queued().size(), 4u);
+  speaker.PlayMusic("MF");  // foreground again: waits until the queue has played out
+  EXPECT_EQ(clock.Now(), TicksFromStart(3 * 299));  // one run: the tunes followed each other
+  EXPECT_FALSE(speaker.State().background);
+}
+
+TEST_F(LoudspeakerTest, NineteenBackgroundNotesFitTwentyMakePlayMusicWait) {
+  speaker.PlayMusic("MB" + Notes(19));
+  EXPECT_EQ(clock.Now(), Nanos(0));
+  EXPECT_EQ(speaker.Queued().size(), 38u);
+
+  speaker.DropQueued();
+  speaker.PlayMusic("MB" + Notes(20));
+  // 40 entries: the first sounds, 38 wait, and the last waits until the driver takes the
+  // second, when the first note's sounding part (262 ticks) has played.
+  const Nanos restart = Nanos(0);
+  EXPECT_EQ(clock.Now(), restart + TicksFromStart(262));
+  EXPECT_EQ(speaker.Queued().size(), 39u);  // the gap sounding and 38 waiting
+  EXPECT_EQ(sink.queued.size(), 38u + 40u);
+}
+
+TEST_F(LoudspeakerTest, TenthOfATickToneSoundsForThreeTicksBehindABackgroundTune) {
+  speaker.PlayMusic("MB A");
+  speaker.Tone(1000, 0.1);
+  EXPECT_EQ(clock.Now(), Nanos(0));
+  ASSERT_EQ(sink.queued.size(), 3u);
+  EXPECT_EQ(sink.queued[2].entry, (MusicEntry{1000, 3}));
+  EXPECT_EQ(sink.queued[2].Start(), TicksFromStart(299));  // after the tune
+}
+
+TEST_F(LoudspeakerTest, ForegroundToneWaitsForWhatIsQueuedThenReturnsAtOnce) {
+  // The rising sweep's way: each tone after the one before it, without a gap.
+  speaker.Tone(200, 0.1);
+  EXPECT_EQ(clock.Now(), Nanos(0));
+  speaker.Tone(300, 0.1);
+  EXPECT_EQ(clock.Now(), TicksFromStart(3));
+  speaker.Tone(400, 0.1);
+  EXPECT_EQ(clock.Now(), TicksFromStart(6));
+  ASSERT_EQ(sink.queued.size(), 3u);
+  EXPECT_EQ(sink.queued[2].run_start, Nanos(0));
+  EXPECT_EQ(sink.queued[2].run_ticks, 6);
+  EXPECT_EQ(speaker.Queued().size(), 1u);
+}
+
+TEST_F(LoudspeakerTest, ToneOfDurationZeroStopsAllSoundAndEmptiesTheQueue) {
+  speaker.PlayMusic("MB AAA");
+  clock.Advance(TicksFromStart(100));
+  speaker.Tone(440, 0);
+  EXPECT_TRUE(speaker.Queued().empty());
+  EXPECT_EQ(sink.silenced, (std::vector<Nanos>{TicksFromStart(100)}));
+  EXPECT_EQ(sink.queued.size(), 6u);  // nothing more was queued
+}
+
+TEST_F(LoudspeakerTest, DropQueuedSilencesAndKeepsTheMusicState) {
+  speaker.PlayMusic("MB T200 O2 L8 AAAA");
+  speaker.DropQueued();
+  EXPECT_TRUE(speaker.Queued().empty());
+  EXPECT_EQ(sink.silenced.size(), 1u);
+  EXPECT_EQ(speaker.State(), (MusicState{200, 2, 8, Articulation::kNormal, true}));
+  // The next tune starts at once, not behind what was dropped.
+  clock.Advance(Nanos(1000));
+  speaker.PlayMusic("A");
+  EXPECT_EQ(sink.queued.back().run_start, Nanos(1000));
+}
+
+TEST_F(LoudspeakerTest, BeepQueuesAShortToneWithoutWaiting) {
+  speaker.Beep();
+  speaker.Beep();
+  EXPECT_EQ(clock.Now(), Nanos(0));
+  ASSERT_EQ(sink.queued.size(), 4u);
+  EXPECT_GT(sink.queued[0].entry.frequency, 0);
+  EXPECT_EQ(sink.queued[1].entry.frequency, 0);  // two beeps stay apart
+  EXPECT_LT(sink.queued[0].End(), std::chrono::milliseconds(500));
+}
+
+TEST_F(LoudspeakerTest, ABrokenStringStopsWithAMessage) {
+  EXPECT_THROW(speaker.PlayMusic("MB AAB#"), FatalError);
+}
+
+TEST(ToneTicks, OneAndAHalfTimesTwentyTwoTimesTheDurationRounded) {
+  struct Case {
+    double duration;
+    int ticks;
+  };
+  const Case cases[] = {{0.1, 3},  {0.5, 16},       {1, 33},        {18.2, 600},
+                        {0.01, 0}, {0.03, 1},       {2.5, 82},      {1e9, 65535},
+                        {0, 0},    {1985.9, 65535}, {1985.8, 65532}};
+  for (const Case& c : cases) EXPECT_EQ(ToneTicks(c.duration), c.ticks) << c.duration;
+}
+
+TEST_F(LoudspeakerTest, ToneRefusesFrequenciesAndDurationsOutOfRange) {
+  for (const double frequency : {36.4, 32767.6, -1.0, 1e9, std::nan("")}) {
+    EXPECT_THROW(speaker.Tone(frequency, 1), FatalError) << frequency;
+  }
+  EXPECT_THROW(speaker.Tone(440, -0.5), FatalError);
+  EXPECT_THROW(speaker.Tone(440, std::nan("")), FatalError);
+  EXPECT_TRUE(sink.queued.empty());
+  // The ends of the range, rounded to whole Hz, and silence are fine.
+  speaker.PlayMusic("MB");
+  speaker.Tone(36.5, 1);
+  speaker.Tone(32767, 1);
+  speaker.Tone(0, 1);
+  speaker.Tone(440, 0.01);  // rounds to no tick at all, but still sounds for one
+  EXPECT_EQ(sink.Entries(), (std::vector<MusicEntry>{{37, 33}, {32767, 33}, {0, 33}, {440, 1}}));
+}
+
+}  // namespace
+}  // namespace console
