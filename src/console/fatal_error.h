@@ -13,6 +13,15 @@ class FatalError : public std::runtime_error {
   explicit FatalError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A platform operation that failed: a file that cannot be written, read back or deleted, or
+// a command interpreter that cannot be started. Unlike a refused request it is no fault of
+// the game's, so a caller that can go on without it (Help) may catch it; uncaught, it stops
+// the program like any FatalError.
+class PlatformError : public FatalError {
+ public:
+  explicit PlatformError(const std::string& message) : FatalError(message) {}
+};
+
 // Throws FatalError with "operation: detail".
 [[noreturn]] void Refuse(std::string_view operation, std::string_view detail);
 

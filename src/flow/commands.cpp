@@ -7,9 +7,6 @@
 
 namespace flow {
 
-// Stand-in until the help viewer lands: F1 does nothing yet.
-Step Help(console::Console&, rules::GameState&) { return Step::kInputLoop; }
-
 Step Pause(console::Console& con, rules::GameState& game) {
   con.TimerEvents(console::Switch::kHeld);
   con.SetColor(15, 4);
