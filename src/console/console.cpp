@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/fatal_error.h"
+#include "console/graphics_text.h"
 #include "console/screen_file.h"
 
 namespace console {
@@ -16,17 +17,7 @@ constexpr Nanos kPresentInterval = std::chrono::milliseconds(16);
 // With nothing due, an idle wait still ends now and then; keys and signals end it earlier.
 constexpr Nanos kLongestIdle = std::chrono::seconds(3600);
 constexpr std::size_t kLongestCommand = 124;
-
-// A file the screen file routines cannot write or read is the machine's failure, not the
-// game's: it reaches the caller as PlatformError.
-template <typename Action>
-void AsPlatformError(Action action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    throw PlatformError(error.what());
-  }
-}
+constexpr int kGraphicsMode = 9;
 
 }  // namespace
 
@@ -55,7 +46,11 @@ void Console::Check() {
 
 void Console::Present() {
   if (generation_ == presented_generation_) return;
-  host_.Present(text_);
+  if (mode_ == kGraphicsMode) {
+    host_.Present(graphics_);
+  } else {
+    host_.Present(text_);
+  }
   presented_generation_ = generation_;
   last_present_ = host_.Time().Now();
 }
@@ -71,6 +66,17 @@ void Console::Beeps(int count) {
   for (int i = 0; i < count; ++i) speaker_.Beep();
 }
 
+int Console::Write(const std::function<int(TextScreen&)>& operation) {
+  const int result =
+      mode_ == kGraphicsMode ? WriteInGraphics(text_, graphics_, operation) : operation(text_);
+  Changed();
+  return result;
+}
+
+void Console::RequireGraphics(std::string_view operation) const {
+  if (mode_ != kGraphicsMode) Refuse(operation, "needs the graphics mode 9; the text mode is set");
+}
+
 // --- screen -------------------------------------------------------------------------------
 
 void Console::SetScreenMode(int mode, std::optional<int> colour_switch, std::optional<int> page) {
@@ -84,11 +90,15 @@ void Console::SetScreenMode(int mode, std::optional<int> colour_switch, std::opt
   if (mode == mode_) return;
   mode_ = mode;
   text_.Reset();
+  graphics_.Reset();
   Changed();
 }
 
 void Console::SetColor(int fg, std::optional<int> bg) {
   Check();
+  if (mode_ == kGraphicsMode && fg > 15) {
+    Refuse("SetColor", "foreground " + std::to_string(fg) + " is outside 0 to 15 in mode 9");
+  }
   if (bg) {
     text_.SetColour(fg, *bg);
   } else {
@@ -118,35 +128,30 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> col, std::op
 
 void Console::PutText(std::string_view text) {
   Check();
-  const int beeps = text_.Put(text, Ending::kNone);
-  Changed();
-  Beeps(beeps);
+  Beeps(Write([&](TextScreen& screen) { return screen.Put(text, Ending::kNone); }));
 }
 
 void Console::PutLine(std::string_view text) {
   Check();
-  const int beeps = text_.Put(text, Ending::kLine);
-  Changed();
-  Beeps(beeps);
+  Beeps(Write([&](TextScreen& screen) { return screen.Put(text, Ending::kLine); }));
 }
 
 void Console::PutZoned(std::string_view text) {
   Check();
-  const int beeps = text_.Put(text, Ending::kZone);
-  Changed();
-  Beeps(beeps);
+  Beeps(Write([&](TextScreen& screen) { return screen.Put(text, Ending::kZone); }));
 }
 
 void Console::PutNumber(float x, Ending ending) {
   Check();
-  text_.PutNumber(x, ending);
-  Changed();
+  Write([&](TextScreen& screen) { return screen.PutNumber(x, ending); });
 }
 
 void Console::ClearScreen() {
   Check();
-  text_.Clear();
-  Changed();
+  Write([](TextScreen& screen) {
+    screen.Clear();
+    return 0;
+  });
 }
 
 void Console::SetScrollRows(int top, int bottom) {
@@ -163,6 +168,30 @@ int Console::CursorRow() {
 int Console::CursorCol() {
   Check();
   return text_.CursorCol();
+}
+
+// --- graphics -----------------------------------------------------------------------------
+
+void Console::SetViewport(double x1, double y1, double x2, double y2, std::optional<int> fill,
+                          std::optional<int> border) {
+  Check();
+  RequireGraphics("SetViewport");
+  graphics_.SetViewport(x1, y1, x2, y2, fill, border);
+  Changed();
+}
+
+void Console::DrawBox(double x1, double y1, double x2, double y2, std::optional<int> colour,
+                      std::optional<int> style, bool filled) {
+  Check();
+  RequireGraphics("DrawBox");
+  graphics_.DrawBox(x1, y1, x2, y2, colour.value_or(text_.Foreground()), style, filled);
+  Changed();
+}
+
+int Console::PixelColor(double x, double y) {
+  Check();
+  RequireGraphics("PixelColor");
+  return graphics_.PixelColor(x, y);
 }
 
 // --- keyboard and events ------------------------------------------------------------------
@@ -240,19 +269,12 @@ float Console::NextRandom() {
 
 void Console::SaveTextScreen(const std::string& file) {
   Check();
-  const std::vector<std::uint8_t> bytes = EncodeScreenFile(text_.Image());
-  AsPlatformError([&] { WriteFileReplacing(file, bytes); });
+  WriteFileReplacing(file, EncodeScreenFile(text_.Image()));
 }
 
 void Console::LoadTextScreen(const std::string& file) {
   Check();
-  AsPlatformError([&] { DecodeScreenFile(ReadWholeFile(file), file, text_.MutableImage()); });
-  Changed();
-}
-
-void Console::LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image) {
-  Check();
-  text_.MutableImage() = image;
+  DecodeScreenFile(ReadWholeFile(file), file, text_.MutableImage());
   Changed();
 }
 
@@ -260,8 +282,8 @@ void Console::DeleteFile(const std::string& file) {
   Check();
   std::error_code error;
   if (!std::filesystem::remove(file, error) || error) {
-    throw PlatformError("DeleteFile: cannot delete " + file + ": " +
-                        (error ? error.message() : std::string("no such file")));
+    Refuse("DeleteFile", "cannot delete " + file + ": " +
+                             (error ? error.message() : std::string("no such file")));
   }
 }
 
@@ -283,7 +305,7 @@ void Console::RunCommand(std::string_view command) {
   const bool started = host_.RunProgram(argv);
   events_.Unpause(NowTick());
   Changed();  // the program drew over the screen; show the console's screen again
-  if (!started) throw PlatformError("RunCommand: cannot start the command interpreter " + argv[0]);
+  if (!started) Refuse("RunCommand", "cannot start the command interpreter " + argv[0]);
 }
 
 int Console::FirstRunMarker() {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/events.h"
 #include "console/fatal_error.h"
+#include "console/graphics_screen.h"
 #include "console/host.h"
 #include "console/keyboard.h"
 #include "console/loudspeaker.h"
@@ -29,8 +29,10 @@ class Console {
   // --- screen -----------------------------------------------------------------------------
   // Mode 0 (text) or 9 (graphics). A change clears the screen, sets scroll rows 1-24, the
   // cursor to 1,1 and the viewport to the whole screen; asking for the mode set does nothing.
+  // In mode 9 the writing operations draw each character they write as its 8 x 14 glyph in
+  // the foreground colour, the rest of the cell 0, on the graphics screen.
   void SetScreenMode(int mode, std::optional<int> colour_switch = {}, std::optional<int> page = {});
-  void SetColor(int fg, std::optional<int> bg = {});  // fg 0-31, bg 0-15
+  void SetColor(int fg, std::optional<int> bg = {});  // fg 0-31 (0-15 in mode 9), bg 0-15
   // Each argument left out keeps its value; a stop without a start is refused.
   void MoveCursor(std::optional<int> row, std::optional<int> col = {},
                   std::optional<int> visible = {}, std::optional<int> start = {},
@@ -43,6 +45,21 @@ class Console {
   void SetScrollRows(int top, int bottom);
   int CursorRow();
   int CursorCol();
+
+  // --- graphics (mode 9 only; refused in text mode) ---------------------------------------
+  // Coordinates are reals rounded to the nearest pixel; colours above 15 are drawn as 15.
+  // Clips later drawing to the rectangle between two screen corners (either order) and makes
+  // later coordinates relative to its top-left corner; paints it with `fill`, and draws a box
+  // in `border` one pixel outside it. Corners with equal x or y or off the screen are refused.
+  void SetViewport(double x1, double y1, double x2, double y2, std::optional<int> fill = {},
+                   std::optional<int> border = {});
+  // A box between two viewport-relative corners in `colour` (none: the current foreground),
+  // filled, or as an outline with the 16-bit `style` mask (none: solid) running on along the
+  // top, bottom, left and right edges (see GraphicsScreen::DrawBox).
+  void DrawBox(double x1, double y1, double x2, double y2, std::optional<int> colour = {},
+               std::optional<int> style = {}, bool filled = false);
+  // The colour 0-15 of the pixel at a viewport-relative point, -1 outside the viewport.
+  int PixelColor(double x, double y);
 
   // --- keyboard and events ----------------------------------------------------------------
   // Never waits; empty when no key waits. An empty poll right after an empty poll, with no
@@ -63,17 +80,12 @@ class Console {
   float NextRandom();
 
   // --- files and the system ---------------------------------------------------------------
-  // The file operations throw PlatformError when the file cannot be written, read back (or
-  // is no screen file) or deleted.
   void SaveTextScreen(const std::string& file);
   void LoadTextScreen(const std::string& file);
   void DeleteFile(const std::string& file);
-  // Puts a screen image kept in memory back, as LoadTextScreen does from a file: characters
-  // and colours of every cell; cursor, current colours and scroll rows stay as they are.
-  void LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image);
   // Runs the command (at most 124 characters) through the interpreter COMSPEC names with
   // "/C", or the system shell with "-c", and waits; sound, timer counting and key events
-  // rest meanwhile. Throws PlatformError when the interpreter cannot be started.
+  // rest meanwhile.
   void RunCommand(std::string_view command);
   // The once-per-boot marker byte, or 0 when none is stored.
   int FirstRunMarker();
@@ -85,11 +97,13 @@ class Console {
 
   // --- for hosts, the end path and tests --------------------------------------------------
   const TextScreen& Text() const { return text_; }
+  const GraphicsScreen& Graphics() const { return graphics_; }
   int ScreenMode() const { return mode_; }
   Loudspeaker& Speaker() { return speaker_; }
   // Shows the screen now and hands the loudspeaker and the keyboard back (end of program).
   void Shutdown();
-  // Shows the screen if it changed since it was last shown.
+  // Shows the screen of the mode (text, or graphics in mode 9) if it changed since it was
+  // last shown.
   void Present();
 
  private:
@@ -99,9 +113,13 @@ class Console {
   long long NowTick() const;
   void Changed() { ++generation_; }
   void Beeps(int count);
+  // Runs a writing operation on the text screen; in mode 9 also draws what it wrote.
+  int Write(const std::function<int(TextScreen&)>& operation);
+  void RequireGraphics(std::string_view operation) const;
 
   Host& host_;
   TextScreen text_;
+  GraphicsScreen graphics_;
   int mode_ = 0;
   Keyboard keyboard_;
   EventLayer events_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/graphics_screen.h"
 #include "console/key_text.h"
 #include "console/text_screen.h"
 #include "console/time_source.h"
@@ -23,6 +24,9 @@ class Host {
   // Shows the text screen. Called when it changed, at most about 60 times a second, and
   // always before the game waits.
   virtual void Present(const TextScreen& screen) = 0;
+  // Shows the graphics screen (the intro's mode 9), under the same rules. A host that cannot
+  // show pixels may leave it out.
+  virtual void Present(const GraphicsScreen&) {}
 
   // Hands over the keys that arrived, oldest first: calls `offer` for each until it returns
   // false (the keyboard buffer is full) and keeps the rest for the next call. Throws

@@ -48,6 +48,11 @@ void HeadlessHost::Present(const TextScreen& screen) {
   last_presented_ = screen;
 }
 
+void HeadlessHost::Present(const GraphicsScreen& screen) {
+  ++presents_;
+  last_presented_graphics_ = screen;
+}
+
 void HeadlessHost::DeliverKeys(const std::function<bool(const KeyText&)>& offer) {
   if (end_requested_) throw EndRequest(0);
   now_ += kOperationCost;

@@ -29,6 +29,7 @@ class HeadlessHost final : public Host, public TimeSource {
   // Host
   TimeSource& Time() override { return *this; }
   void Present(const TextScreen& screen) override;
+  void Present(const GraphicsScreen& screen) override;
   void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
   bool RunProgram(const std::vector<std::string>& argv) override;
   std::optional<std::string> Environment(const std::string& name) const override;
@@ -62,6 +63,7 @@ class HeadlessHost final : public Host, public TimeSource {
   const std::vector<std::vector<std::string>>& Programs() const { return programs_; }
   int Presents() const { return presents_; }
   const TextScreen& LastPresented() const { return last_presented_; }
+  const GraphicsScreen& LastPresentedGraphics() const { return last_presented_graphics_; }
 
  private:
   struct ScriptedKey {
@@ -83,6 +85,7 @@ class HeadlessHost final : public Host, public TimeSource {
   std::vector<std::vector<std::string>> programs_;
   int presents_ = 0;
   TextScreen last_presented_;
+  GraphicsScreen last_presented_graphics_;
 };
 
 }  // namespace console
