@@ -19,6 +19,17 @@ constexpr Nanos kLongestIdle = std::chrono::seconds(3600);
 constexpr std::size_t kLongestCommand = 124;
 constexpr int kGraphicsMode = 9;
 
+// A file the screen file routines cannot write or read is the machine's failure, not the
+// game's: it reaches the caller as PlatformError.
+template <typename Action>
+void AsPlatformError(Action action) {
+  try {
+    action();
+  } catch (const FatalError& error) {
+    throw PlatformError(error.what());
+  }
+}
+
 }  // namespace
 
 Console::Console(Host& host) : host_(host), speaker_(host.Time()) {}
@@ -269,12 +280,19 @@ float Console::NextRandom() {
 
 void Console::SaveTextScreen(const std::string& file) {
   Check();
-  WriteFileReplacing(file, EncodeScreenFile(text_.Image()));
+  const std::vector<std::uint8_t> bytes = EncodeScreenFile(text_.Image());
+  AsPlatformError([&] { WriteFileReplacing(file, bytes); });
 }
 
 void Console::LoadTextScreen(const std::string& file) {
   Check();
-  DecodeScreenFile(ReadWholeFile(file), file, text_.MutableImage());
+  AsPlatformError([&] { DecodeScreenFile(ReadWholeFile(file), file, text_.MutableImage()); });
+  Changed();
+}
+
+void Console::LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image) {
+  Check();
+  text_.MutableImage() = image;
   Changed();
 }
 
@@ -282,8 +300,8 @@ void Console::DeleteFile(const std::string& file) {
   Check();
   std::error_code error;
   if (!std::filesystem::remove(file, error) || error) {
-    Refuse("DeleteFile", "cannot delete " + file + ": " +
-                             (error ? error.message() : std::string("no such file")));
+    throw PlatformError("DeleteFile: cannot delete " + file + ": " +
+                        (error ? error.message() : std::string("no such file")));
   }
 }
 
@@ -305,7 +323,7 @@ void Console::RunCommand(std::string_view command) {
   const bool started = host_.RunProgram(argv);
   events_.Unpause(NowTick());
   Changed();  // the program drew over the screen; show the console's screen again
-  if (!started) Refuse("RunCommand", "cannot start the command interpreter " + argv[0]);
+  if (!started) throw PlatformError("RunCommand: cannot start the command interpreter " + argv[0]);
 }
 
 int Console::FirstRunMarker() {

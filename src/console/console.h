@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,12 +82,17 @@ class Console {
   float NextRandom();
 
   // --- files and the system ---------------------------------------------------------------
+  // The file operations throw PlatformError when the file cannot be written, read back (or
+  // is no screen file) or deleted.
   void SaveTextScreen(const std::string& file);
   void LoadTextScreen(const std::string& file);
   void DeleteFile(const std::string& file);
+  // Puts a screen image kept in memory back, as LoadTextScreen does from a file: characters
+  // and colours of every cell; cursor, current colours and scroll rows stay as they are.
+  void LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image);
   // Runs the command (at most 124 characters) through the interpreter COMSPEC names with
   // "/C", or the system shell with "-c", and waits; sound, timer counting and key events
-  // rest meanwhile.
+  // rest meanwhile. Throws PlatformError when the interpreter cannot be started.
   void RunCommand(std::string_view command);
   // The once-per-boot marker byte, or 0 when none is stored.
   int FirstRunMarker();
