@@ -1,9 +1,12 @@
 // tarvo: the number-guessing game Tarvolenquistramonde on the terminal.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "console/audio/output.h"
+#include "console/audio/sound_options.h"
 #include "console/console.h"
 #include "console/fatal_error.h"
 #include "console/hosts/terminal/terminal_host.h"
@@ -13,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarvo [--help] [--version]\n"
+    "Usage: tarvo [--help] [--version] [--mute] [--wav FILE]\n"
     "\n"
     "Tarvolenquistramonde v(1.0): find the computer's four different digits.\n"
     "After each guess, \"+n\" counts the digits in their place and \"-n\" the digits\n"
@@ -26,11 +29,17 @@ constexpr const char* kUsage =
     "  --version  show the version and exit\n";
 
 // What the command line asked for; nullopt after an answer (help, version, an error).
-std::optional<int> ParseArguments(int argc, char** argv) {
+std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOptions& sound) {
   for (int i = 1; i < argc; ++i) {
+    if (const auto taken = console::audio::TakeSoundOption(argc, argv, i, sound)) {
+      if (taken->empty()) continue;
+      std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
+      return 2;
+    }
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(console::audio::kSoundUsage, stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -46,13 +55,16 @@ std::optional<int> ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto answered = ParseArguments(argc, argv)) return *answered;
+  console::audio::SoundOptions sound_options;
+  if (const auto answered = ParseArguments(argc, argv, sound_options)) return *answered;
 
   std::string fatal;
+  std::string sound_words;  // "sound is off", a failed recording: read after the game
   int signal_number = 0;
   try {
     console::TerminalHost host;
     console::Console con(host);
+    const auto sound = console::audio::OpenOutput(sound_options, con.Speaker());
     rules::GameState game;
     try {
       flow::RunGame(con, game);
@@ -65,11 +77,17 @@ int main(int argc, char** argv) {
       host.SkipFinalScreen();
       con.Shutdown();
     }
+    sound_words = sound->Close();
   } catch (const console::FatalError& error) {
     // The host could not start, or failed while giving the terminal back.
     fatal = error.what();
   }
   // The terminal is restored by now.
+  for (std::size_t from = 0; from < sound_words.size();) {
+    const std::size_t end = std::min(sound_words.find('\n', from), sound_words.size());
+    std::fprintf(stderr, "tarvo: %s\n", sound_words.substr(from, end - from).c_str());
+    from = end + 1;
+  }
   if (!fatal.empty()) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());
     return 1;
