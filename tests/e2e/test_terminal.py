@@ -143,14 +143,15 @@ def run(tarvo):
 
         script = os.path.join(work, "pane.sh")
         with open(script, "w") as f:
-            f.write('stty -g > before.txt\n'
+            # tmux sets TERM itself; the game gets a terminal type every system has.
+            f.write('export TERM=xterm-256color\n'
+                    'stty -g > before.txt\n'
                     '"$1"\n'
                     'echo $? > status.txt\n'
                     'stty -g > after.txt\n'
                     'exec sleep 600\n')
         tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
-                 "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "TERM=xterm-256color",
-                 "-e", "LANG=C.UTF-8", "-c", work,
+                 "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "LANG=C.UTF-8", "-c", work,
                  "sh", script, os.path.abspath(tarvo))
 
         # The board asks for the name: the label at row 3, column 4, the entry cursor after it.

@@ -170,10 +170,15 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
 }
 
 void TerminalHost::HandleSignals() {
-  const SignalNotes notes = signals_.Take();
+  SignalNotes notes = signals_.Take();
+  if (notes.suspend && notes.end_signal == 0 && end_signal_ == 0) {
+    Suspend();
+    // The continue that woke the game is part of the suspension; an end request that came
+    // meanwhile is not.
+    notes.end_signal = signals_.Take().end_signal;
+  }
   if (notes.end_signal != 0 && end_signal_ == 0) end_signal_ = notes.end_signal;
   if (end_signal_ != 0) return;  // the end comes first; nothing else matters now
-  if (notes.suspend) Suspend();
   if (notes.suspend || notes.resized || notes.resumed) RedrawAll();
 }
 
