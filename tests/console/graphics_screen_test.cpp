@@ -1,0 +1,247 @@
+#include "console/graphics_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "console/console.h"
+#include "console/fatal_error.h"
+#include "console/font.h"
+#include "console/hosts/headless/headless_host.h"
+
+namespace console {
+namespace {
+
+using Point = std::pair<int, int>;
+
+// The screen is 224 000 bytes: kept off the stack.
+class GraphicsScreenTest : public testing::Test {
+ protected:
+  GraphicsScreen& g() { return *screen_; }
+  std::unique_ptr<GraphicsScreen> screen_ = std::make_unique<GraphicsScreen>();
+};
+
+TEST_F(GraphicsScreenTest, OutlineStyleRunsOnAcrossTheEdges) {
+  g().DrawBox(0, 0, 3, 3, 2, std::nullopt, true);  // background the mask must leave alone
+  g().DrawBox(0, 0, 3, 3, 14, 0x0AAA, false);
+  // Top edge bits 0000, bottom 1010, left (upwards) 1010, right (upwards) 1010.
+  const std::set<Point> set = {{0, 3}, {2, 3}, {0, 1}, {3, 3}, {3, 1}};
+  for (int y = 0; y <= 4; ++y) {
+    for (int x = 0; x <= 4; ++x) {
+      const int expected = set.contains({x, y}) ? 14 : (x <= 3 && y <= 3 ? 2 : 0);
+      EXPECT_EQ(g().At(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GraphicsScreenTest, StyleStartsAfreshWithEveryCall) {
+  // 0x8000 sets the 1st, 17th, 33rd... pixel visited. A 5 x 5 box visits 20: the first of
+  // the top edge and the second of the right edge (from below).
+  for (const int x0 : {0, 10}) g().DrawBox(x0, 0, x0 + 4, 4, 7, 0x8000, false);
+  std::set<Point> lit;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (g().At(x, y) != 0) lit.insert({x, y});
+    }
+  }
+  EXPECT_EQ(lit, (std::set<Point>{{0, 0}, {4, 3}, {10, 0}, {14, 3}}));
+}
+
+TEST_F(GraphicsScreenTest, FilledBoxIgnoresStyleAndBrightColoursDrawAsWhite) {
+  g().DrawBox(2, 1, 0, 0, 44, 0x0001, true);  // corners in either order
+  for (int y = 0; y <= 1; ++y) {
+    for (int x = 0; x <= 2; ++x) EXPECT_EQ(g().At(x, y), 15) << x << "," << y;
+  }
+  EXPECT_EQ(g().At(3, 0), 0);
+  g().DrawBox(5, 5, 6, 6, 44, std::nullopt, false);
+  EXPECT_EQ(g().At(5, 5), 15);
+}
+
+TEST_F(GraphicsScreenTest, CoordinatesRoundToTheNearestPixel) {
+  g().DrawBox(0.4, 0.6, 2.6, 1.4, 5, std::nullopt, true);  // x 0 to 3, y 1
+  for (int x = 0; x <= 4; ++x) {
+    EXPECT_EQ(g().At(x, 0), 0) << x;
+    EXPECT_EQ(g().At(x, 1), x <= 3 ? 5 : 0) << x;
+    EXPECT_EQ(g().At(x, 2), 0) << x;
+  }
+}
+
+TEST_F(GraphicsScreenTest, ViewportBorderFrameAndRelativeOrigin) {
+  g().SetViewport(1, 1, 638, 346, std::nullopt, 9);
+  // The frame (0, 0)-(639, 347), nothing inside it, nothing below it.
+  for (int x = 0; x < kPixelWidth; ++x) {
+    ASSERT_EQ(g().At(x, 0), 9) << x;
+    ASSERT_EQ(g().At(x, 347), 9) << x;
+    ASSERT_EQ(g().At(x, 348), 0) << x;
+  }
+  for (int y = 0; y <= 347; ++y) {
+    ASSERT_EQ(g().At(0, y), 9) << y;
+    ASSERT_EQ(g().At(639, y), 9) << y;
+  }
+  EXPECT_EQ(g().At(1, 1), 0);
+  EXPECT_EQ(g().Viewport(), (PixelRect{1, 1, 638, 346}));
+
+  g().DrawBox(0, 0, 0, 0, 4, std::nullopt, true);
+  EXPECT_EQ(g().At(1, 1), 4);
+  EXPECT_EQ(g().PixelColor(0, 0), 4);
+  EXPECT_EQ(g().PixelColor(637, 345), 0);  // the viewport's bottom right
+  for (const Point& outside : {Point{-1, 0}, Point{0, -1}, Point{638, 0}, Point{0, 346}}) {
+    EXPECT_EQ(g().PixelColor(outside.first, outside.second), -1)
+        << outside.first << "," << outside.second;
+  }
+}
+
+TEST_F(GraphicsScreenTest, DrawingIsClippedToTheViewport) {
+  g().SetViewport(30, 20, 10, 10, 3, std::nullopt);  // corners in either order, filled
+  g().DrawBox(-50, -50, 500, 500, 12, std::nullopt, true);
+  g().DrawBox(-1, -1, 21, 11, 13, std::nullopt, false);  // outline just outside: all clipped
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 10 && x <= 30 && y >= 10 && y <= 20;
+      ASSERT_EQ(g().At(x, y), inside ? 12 : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(GraphicsScreenTest, BorderIsClippedToTheScreen) {
+  g().SetViewport(0, 0, 639, 349, std::nullopt, 9);  // the border lies wholly off the screen
+  EXPECT_EQ(*screen_, GraphicsScreen{});
+  g().SetViewport(0, 100, 10, 349, std::nullopt, 9);  // only the right and top edges show
+  EXPECT_EQ(g().At(11, 200), 9);
+  EXPECT_EQ(g().At(5, 99), 9);
+  EXPECT_EQ(g().At(0, 200), 0);
+}
+
+TEST_F(GraphicsScreenTest, RefusalsNameTheOperationAndChangeNothing) {
+  struct Case {
+    const char* operation;
+    const char* value;
+    std::function<void(GraphicsScreen&)> call;
+  } cases[] = {
+      {"SetViewport", "x 5", [](GraphicsScreen& s) { s.SetViewport(5, 0, 5, 10, {}, {}); }},
+      {"SetViewport", "y 7", [](GraphicsScreen& s) { s.SetViewport(0, 7, 10, 7.2, {}, {}); }},
+      {"SetViewport", "(640, 349)",
+       [](GraphicsScreen& s) { s.SetViewport(0, 0, 640, 349, {}, 9); }},
+      {"SetViewport", "(0, -1)", [](GraphicsScreen& s) { s.SetViewport(0, -1, 9, 9, 1, {}); }},
+      {"DrawBox", "colour -1", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, -1, {}, true); }},
+      {"DrawBox", "style 65536", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, 1, 65536, false); }},
+      {"DrawBox", "40000", [](GraphicsScreen& s) { s.DrawBox(0, 0, 40000, 1, 1, {}, true); }},
+  };
+  for (const Case& c : cases) {
+    GraphicsScreen& s = g();
+    try {
+      c.call(s);
+      ADD_FAILURE() << c.operation << " " << c.value << " was not refused";
+    } catch (const FatalError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(c.operation), std::string::npos) << message;
+      EXPECT_NE(message.find(c.value), std::string::npos) << message;
+    }
+    EXPECT_EQ(s, GraphicsScreen{}) << c.operation << " " << c.value;
+  }
+}
+
+// The console in graphics mode, driven directly (none of these operations waits).
+class GraphicsConsoleTest : public testing::Test {
+ protected:
+  void SetUp() override { con().SetScreenMode(9); }
+  Console& con() { return *console_; }
+  const GraphicsScreen& g() { return console_->Graphics(); }
+  // The pixels of text cell (row, col) agree with the glyph of `code` drawn in `colour`.
+  void ExpectCell(int row, int col, std::uint8_t code, int colour) {
+    for (int dy = 0; dy < kCellHeight; ++dy) {
+      for (int dx = 0; dx < kCellWidth; ++dx) {
+        const bool lit = (Glyph(code)[dy] >> (7 - dx)) & 1;
+        ASSERT_EQ(g().At((col - 1) * 8 + dx, (row - 1) * 14 + dy), lit ? colour : 0)
+            << "row " << row << " col " << col << " pixel " << dx << "," << dy;
+      }
+    }
+  }
+
+  std::unique_ptr<HeadlessHost> host_ = std::make_unique<HeadlessHost>();
+  std::unique_ptr<Console> console_ = std::make_unique<Console>(*host_);
+};
+
+TEST_F(GraphicsConsoleTest, YellowTextReadsBackAsItsGlyphs) {
+  const std::string title = "TARVOLENQUISTRAMONDE";
+  con().MoveCursor(1, 25);
+  con().SetColor(14);
+  con().PutLine(title);
+  int lit = 0;
+  for (int x = 192; x <= 351; ++x) {
+    const auto code = static_cast<std::uint8_t>(title[(x - 192) / 8]);
+    for (int y = 0; y <= 13; ++y) {
+      const bool on = (Glyph(code)[y] >> (7 - (x - 192) % 8)) & 1;
+      ASSERT_EQ(con().PixelColor(x, y), on ? 14 : 0) << x << "," << y;
+      lit += on;
+    }
+  }
+  EXPECT_GT(lit, 20 * 10);  // every letter has pixels of its own
+  EXPECT_EQ(con().PixelColor(191, 5), 0);
+  EXPECT_EQ(con().CursorRow(), 2);  // the text cursor works as on the text screen
+  EXPECT_EQ(con().CursorCol(), 1);
+}
+
+TEST_F(GraphicsConsoleTest, TextOverDrawingClearsItsCellsOnly) {
+  con().DrawBox(0, 0, 639, 27, 4, std::nullopt, true);  // rows 1 and 2 red
+  con().SetColor(15);
+  con().MoveCursor(2, 3);
+  con().PutText("A ");
+  ExpectCell(2, 3, 'A', 15);
+  ExpectCell(2, 4, ' ', 15);  // a blank leaves the cell 0
+  EXPECT_EQ(g().At(16 + 8 + 8, 20), 4);
+  EXPECT_EQ(g().At(5, 5), 4);
+}
+
+TEST_F(GraphicsConsoleTest, ScrollingMovesTheCellsPixels) {
+  con().SetColor(10);
+  con().MoveCursor(24, 1);
+  con().PutText("Z");
+  con().DrawBox(9, 23 * 14, 9, 23 * 14, 6, std::nullopt, true);  // a pixel in row 24, col 2
+  con().DrawBox(0, 24 * 14, 0, 24 * 14, 6, std::nullopt, true);  // and one in row 25
+  con().PutLine();  // a line end on the bottom scroll row scrolls rows 1 to 24
+  con().PutLine();
+  ExpectCell(22, 1, 'Z', 10);
+  EXPECT_EQ(g().At(9, 21 * 14), 6);
+  ExpectCell(24, 1, ' ', 10);
+  EXPECT_EQ(g().At(0, 24 * 14), 6);  // row 25 is no scroll row
+  EXPECT_EQ(con().Text().CharAt(22, 1), 'Z');
+}
+
+TEST_F(GraphicsConsoleTest, ModeChangeClearsThePixelsAndTheViewport) {
+  con().SetViewport(10, 10, 20, 20, 5, 9);
+  con().SetScreenMode(0);
+  EXPECT_THROW(con().PixelColor(0, 0), FatalError);
+  EXPECT_THROW(con().DrawBox(0, 0, 1, 1), FatalError);
+  con().SetScreenMode(9);
+  EXPECT_EQ(g(), GraphicsScreen{});
+  EXPECT_EQ(con().PixelColor(639, 349), 0);
+  EXPECT_THROW(con().SetColor(16), FatalError);  // foregrounds 0-15 only in mode 9
+}
+
+TEST_F(GraphicsConsoleTest, DrawBoxWithoutColourUsesTheForeground) {
+  con().SetColor(11);
+  con().DrawBox(0, 0, 1, 1, std::nullopt, std::nullopt, true);
+  EXPECT_EQ(con().PixelColor(1, 1), 11);
+}
+
+TEST(Font, PcCharacterSetGlyphs) {
+  for (int code = 32; code < 127; ++code) EXPECT_TRUE(InFont(static_cast<std::uint8_t>(code)));
+  EXPECT_EQ(Glyph(' '), GlyphRows{});
+  EXPECT_EQ(Glyph(0), GlyphRows{});  // code 0 shows as a blank
+  GlyphRows full;
+  full.fill(0xFF);
+  EXPECT_EQ(Glyph(219), full);  // the full block
+  const GlyphRows hollow = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    if (!InFont(c)) {
+      EXPECT_EQ(Glyph(c), hollow) << code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace console
