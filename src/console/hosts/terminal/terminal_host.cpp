@@ -159,7 +159,7 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     const int ready = ppoll(watched, for_key ? 2 : 1, &timeout, nullptr);
     if (ready < 0 && errno != EINTR) return;  // cannot sleep: let the caller go on
     if (for_key && watched[1].revents != 0) {
-      if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && end_signal_ == 0) {
+      if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !end_thrown_) {
         end_signal_ = SIGHUP;  // the terminal went away
         continue;
       }
@@ -177,7 +177,8 @@ void TerminalHost::HandleSignals() {
     // meanwhile is not.
     notes.end_signal = signals_.Take().end_signal;
   }
-  if (notes.end_signal != 0 && end_signal_ == 0) end_signal_ = notes.end_signal;
+  // Once the end is under way, further requests to end change nothing.
+  if (notes.end_signal != 0 && end_signal_ == 0 && !end_thrown_) end_signal_ = notes.end_signal;
   if (end_signal_ != 0) return;  // the end comes first; nothing else matters now
   if (notes.suspend || notes.resized || notes.resumed) RedrawAll();
 }
@@ -186,6 +187,7 @@ void TerminalHost::ThrowIfEnding() {
   if (end_signal_ == 0) return;
   const int signal_number = end_signal_;
   end_signal_ = 0;
+  end_thrown_ = true;
   throw EndRequest(signal_number);
 }
 

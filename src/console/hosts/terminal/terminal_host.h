@@ -43,7 +43,7 @@ class TerminalHost final : public Host, public TimeSource {
   // Draws what changed since the last present; keeps blinking cells blinking.
   void Present(const TextScreen& screen) override;
   // Reads every key that has arrived without waiting. Throws EndRequest on Ctrl+C, SIGTERM,
-  // SIGHUP or a terminal that went away.
+  // SIGHUP or a terminal that went away; only once, so the end path itself runs undisturbed.
   void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
   // Hands the terminal over in its normal modes, runs the program, takes the terminal back;
   // the next present redraws the whole screen.
@@ -74,7 +74,8 @@ class TerminalHost final : public Host, public TimeSource {
   ScreenPainter painter_;
   BootMarker marker_;
   std::deque<KeyText> keys_;
-  int end_signal_ = 0;
+  int end_signal_ = 0;       // an end request not yet thrown
+  bool end_thrown_ = false;  // EndRequest was thrown: the game is on its way out
   bool print_final_screen_ = true;
   bool restored_ = false;
   std::vector<std::string> notes_;  // told on stderr once the terminal is back
