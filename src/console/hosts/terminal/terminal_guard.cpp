@@ -30,6 +30,15 @@ void ChooseCharacterSet() {
   }
 }
 
+// Terminals that call themselves plain "xterm" (8 colours) yet say in COLORTERM that they
+// show direct colours have the 256-colour palette too, which brown needs.
+std::string RicherType(const std::string& type) {
+  const char* colour_term = std::getenv("COLORTERM");
+  if (type != "xterm" || colour_term == nullptr) return type;
+  const std::string says = colour_term;
+  return (says == "truecolor" || says == "24bit") ? "xterm-256color" : type;
+}
+
 bool HasString(const char* capability) {
   const char* value = tigetstr(capability);
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
@@ -39,20 +48,22 @@ bool HasString(const char* capability) {
 
 TerminalGuard::TerminalGuard() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw FatalError("tarvo needs a terminal: standard input and output must both be one");
+    throw FatalError("standard input and output must both be a terminal");
   }
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
-    throw FatalError("tarvo cannot drive this terminal: TERM is not set");
+    throw FatalError("cannot drive the terminal: TERM is not set");
   }
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
-    throw FatalError("tarvo cannot read the terminal's modes");
+    throw FatalError("cannot read the terminal's modes");
   }
   ChooseCharacterSet();
-  session_ = newterm(type, stdout, stdin);
+  const std::string richer = RicherType(type);
+  if (richer != type) session_ = newterm(richer.c_str(), stdout, stdin);
+  if (session_ == nullptr) session_ = newterm(type, stdout, stdin);
   if (session_ == nullptr) {
-    throw FatalError(std::string("tarvo cannot drive this terminal: unknown terminal type \"") +
-                     type + "\"");
+    throw FatalError(std::string("cannot drive the terminal: unknown terminal type \"") + type +
+                     "\"");
   }
   set_term(session_);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
