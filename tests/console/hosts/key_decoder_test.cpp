@@ -19,52 +19,31 @@ struct CodeCase {
 KeyText Expected(int scan) { return scan < 0 ? CharKey(-scan) : ScanKey(scan); }
 
 TEST(KeyDecoder, KeyCodesBecomeThePcKeyTexts) {
+  // clang-format off
   const CodeCase cases[] = {
-      {KEY_F(1), "", 59},
-      {KEY_F(4), "", 62},
-      {KEY_F(10), "", 68},
-      {KEY_F(11), "", 133},
+      // F1-F12, then the xterm numbering of modified function keys.
+      {KEY_F(1), "", 59}, {KEY_F(4), "", 62}, {KEY_F(10), "", 68}, {KEY_F(11), "", 133},
       {KEY_F(12), "", 134},
-      {KEY_F(13), "", 84},  // Shift+F1
-      {KEY_F(22), "", 93},
-      {KEY_F(23), "", 135},
-      {KEY_F(24), "", 136},  // Shift+F10-12
-      {KEY_F(25), "", 94},
-      {KEY_F(34), "", 103},
-      {KEY_F(35), "", 137},  // Ctrl
-      {KEY_F(36), "", 138},
-      {KEY_F(37), "", 94},
-      {KEY_F(48), "", 138},  // Ctrl+Shift
-      {KEY_F(49), "", 104},
-      {KEY_F(58), "", 113},
-      {KEY_F(59), "", 139},  // Alt
-      {KEY_F(60), "", 140},
-      {KEY_F(61), "", 104},  // Alt+Shift
-      {KEY_HOME, "", 71},
-      {KEY_UP, "", 72},
-      {KEY_PPAGE, "", 73},
-      {KEY_LEFT, "", 75},
-      {KEY_RIGHT, "", 77},
-      {KEY_END, "", 79},
-      {KEY_DOWN, "", 80},
-      {KEY_NPAGE, "", 81},
-      {KEY_IC, "", 82},
-      {KEY_DC, "", 83},
-      {KEY_A1, "", 71},
-      {KEY_C3, "", 81},
-      {KEY_SLEFT, "", 75},
-      {KEY_SRIGHT, "", 77},
-      {KEY_SR, "", 72},
-      {KEY_SF, "", 80},
-      {KEY_BTAB, "", 15},
-      {KEY_BACKSPACE, "", -8},
-      {KEY_ENTER, "", -13},
-      {KEY_MAX + 5, "kLFT5", 115},
-      {KEY_MAX + 6, "kRIT5", 116},
-      {KEY_MAX + 7, "kHOM5", 119},
-      {KEY_MAX + 8, "kEND5", 117},
-      {KEY_MAX + 9, "kUP3", 152},
+      // Shift
+      {KEY_F(13), "", 84}, {KEY_F(22), "", 93}, {KEY_F(23), "", 135}, {KEY_F(24), "", 136},
+      // Ctrl, and Ctrl+Shift taken as Ctrl
+      {KEY_F(25), "", 94}, {KEY_F(34), "", 103}, {KEY_F(35), "", 137}, {KEY_F(36), "", 138},
+      {KEY_F(37), "", 94}, {KEY_F(48), "", 138},
+      // Alt, and Alt+Shift taken as Alt
+      {KEY_F(49), "", 104}, {KEY_F(58), "", 113}, {KEY_F(59), "", 139}, {KEY_F(60), "", 140},
+      {KEY_F(61), "", 104},
+      // The cursor keys, also from the keypad and with Shift.
+      {KEY_HOME, "", 71}, {KEY_UP, "", 72}, {KEY_PPAGE, "", 73}, {KEY_LEFT, "", 75},
+      {KEY_RIGHT, "", 77}, {KEY_END, "", 79}, {KEY_DOWN, "", 80}, {KEY_NPAGE, "", 81},
+      {KEY_IC, "", 82}, {KEY_DC, "", 83}, {KEY_A1, "", 71}, {KEY_C3, "", 81},
+      {KEY_SLEFT, "", 75}, {KEY_SRIGHT, "", 77}, {KEY_SR, "", 72}, {KEY_SF, "", 80},
+      // Keys with a character code of their own.
+      {KEY_BTAB, "", 15}, {KEY_BACKSPACE, "", -8}, {KEY_ENTER, "", -13},
+      // Extended capabilities by name: Ctrl (5) and Alt (3) with cursor keys.
+      {KEY_MAX + 5, "kLFT5", 115}, {KEY_MAX + 6, "kRIT5", 116}, {KEY_MAX + 7, "kHOM5", 119},
+      {KEY_MAX + 8, "kEND5", 117}, {KEY_MAX + 9, "kUP3", 152},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(keyname(c.code) ? keyname(c.code) : c.name));
     EXPECT_EQ(DecodeKeyCode(c.code, c.name), Expected(c.scan));
