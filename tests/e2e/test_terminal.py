@@ -59,6 +59,11 @@ class Tmux:
 
     def kill(self):
         self.run("kill-server", check=False)
+        folder = os.path.join(self.env.get("TMUX_TMPDIR", "/tmp"), f"tmux-{os.getuid()}")
+        try:
+            os.unlink(os.path.join(folder, self.socket))
+        except OSError:
+            pass
 
 
 def at(lines, row, col, length):
