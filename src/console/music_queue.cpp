@@ -35,7 +35,7 @@ std::optional<Nanos> MusicQueue::PlayedOutAt(Nanos now) {
 
 ScheduledEntry MusicQueue::Push(const MusicEntry& entry, Nanos now) {
   Forget(now);
-  if (entries_.empty() && (!last_end_ || now > *last_end_)) {
+  if (entries_.empty() && (!last_end_ || now > *last_end_ + kJoinTolerance)) {
     // The loudspeaker was silent: a new run starts now.
     run_start_ = now;
     run_ticks_ = 0;

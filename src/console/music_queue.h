@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -18,6 +19,10 @@ namespace console {
 class MusicQueue {
  public:
   static constexpr int kCapacity = 38;
+  // An entry queued this little after the last one ended still follows it without a gap:
+  // a game that queues each tone when the one before has played (the sweeps) wakes a
+  // little late, and the tones are meant back to back.
+  static constexpr Nanos kJoinTolerance = std::chrono::milliseconds(1);
 
   // Entries not yet taken by the driver at `now` (0 to 38).
   int Waiting(Nanos now);
@@ -31,7 +36,9 @@ class MusicQueue {
   std::optional<Nanos> PlayedOutAt(Nanos now);
 
   // Queues an entry at `now` (the queue must not be full) and returns its schedule. An entry
-  // queued exactly when the last one ended continues that run without a gap.
+  // queued at most kJoinTolerance after the last one ended continues that run without a gap
+  // (so it starts as that one ends, a moment before `now`); otherwise, into a silent queue,
+  // it starts a new run at `now`.
   ScheduledEntry Push(const MusicEntry& entry, Nanos now);
 
   // Drops every entry, the one sounding too.

@@ -79,11 +79,14 @@ TEST_F(LoudspeakerTest, TenthOfATickToneSoundsForThreeTicksBehindABackgroundTune
 }
 
 TEST_F(LoudspeakerTest, ForegroundToneWaitsForWhatIsQueuedThenReturnsAtOnce) {
-  // The rising sweep's way: each tone after the one before it, without a gap.
+  // The rising sweep's way: each tone after the one before it, without a gap, even with
+  // the moment the game takes between two tones.
   speaker.Tone(200, 0.1);
   EXPECT_EQ(clock.Now(), Nanos(0));
+  clock.Advance(std::chrono::microseconds(1));
   speaker.Tone(300, 0.1);
   EXPECT_EQ(clock.Now(), TicksFromStart(3));
+  clock.Advance(std::chrono::microseconds(1));
   speaker.Tone(400, 0.1);
   EXPECT_EQ(clock.Now(), TicksFromStart(6));
   ASSERT_EQ(sink.queued.size(), 3u);

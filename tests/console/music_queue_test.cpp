@@ -56,16 +56,21 @@ TEST(MusicQueue, HoldsThirtyEightWaitingEntriesBesidesTheOneSounding) {
   EXPECT_FALSE(queue.Full(MusicTicksToNanos(10)));
 }
 
-TEST(MusicQueue, ARunGoesOnWhenTheNextEntryComesExactlyAtItsEnd) {
+TEST(MusicQueue, ARunGoesOnWhenTheNextEntryComesAsTheLastEnds) {
   MusicQueue queue;
   const ScheduledEntry a = queue.Push({440, 3}, Nanos(0));
   const ScheduledEntry b = queue.Push({500, 3}, a.End());
   EXPECT_EQ(b.run_start, Nanos(0));
   EXPECT_EQ(b.run_ticks, 3);
+  // A moment late, as a real wait wakes: still back to back.
+  const ScheduledEntry c = queue.Push({600, 3}, b.End() + MusicQueue::kJoinTolerance);
+  EXPECT_EQ(c.Start(), b.End());
+  EXPECT_EQ(c.run_ticks, 6);
   // Later than that, the loudspeaker was silent in between: a new run.
-  const ScheduledEntry c = queue.Push({600, 3}, b.End() + Nanos(1));
-  EXPECT_EQ(c.run_start, b.End() + Nanos(1));
-  EXPECT_EQ(c.run_ticks, 0);
+  const Nanos later = c.End() + MusicQueue::kJoinTolerance + Nanos(1);
+  const ScheduledEntry d = queue.Push({700, 3}, later);
+  EXPECT_EQ(d.run_start, later);
+  EXPECT_EQ(d.run_ticks, 0);
 }
 
 TEST(MusicQueue, ClearDropsTheSoundingEntryToo) {

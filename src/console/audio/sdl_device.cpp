@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -89,6 +88,7 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(std::string& why_not) {
     return nullptr;
   }
   device->rate_ = have.freq;
+  device->buffer_.resize(have.samples);
   device->player_ = std::make_unique<StreamPlayer>(have.freq, SquareWave::Shape::kSmooth, kVolume);
   SDL_PauseAudioDevice(device->id_, 0);
   return device;
@@ -102,17 +102,14 @@ SdlDevice::~SdlDevice() {
 
 void SdlDevice::Fill(void* self, unsigned char* stream, int bytes) {
   auto& device = *static_cast<SdlDevice*>(self);
+  const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(Sint16);
+  // One call for the whole buffer: the player places new runs by the buffer's time.
+  if (device.buffer_.size() < frames) device.buffer_.resize(frames);
+  device.player_->Render(device.buffer_.data(), frames);
   auto* out = reinterpret_cast<Sint16*>(stream);
-  std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(Sint16);
-  std::array<float, 512> block{};
-  while (frames > 0) {
-    const std::size_t n = std::min(frames, block.size());
-    device.player_->Render(block.data(), n);
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = static_cast<Sint16>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f));
-    }
-    out += n;
-    frames -= n;
+  for (std::size_t i = 0; i < frames; ++i) {
+    out[i] =
+        static_cast<Sint16>(std::lround(std::clamp(device.buffer_[i], -1.0f, 1.0f) * 32767.0f));
   }
 }
 

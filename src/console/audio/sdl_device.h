@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/audio/stream_player.h"
 
@@ -33,6 +34,7 @@ class SdlDevice {
   std::uint32_t id_ = 0;
   int rate_ = 0;
   std::unique_ptr<StreamPlayer> player_;
+  std::vector<float> buffer_;  // the device thread's
 };
 
 }  // namespace console::audio
