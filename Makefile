@@ -5,8 +5,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: play test build deps configure clean
 
+# build/ comes first on the PATH, so that F1 finds the help viewer kavro built beside tarvo.
 play: build
-	./$(BUILD)/tarvo
+	PATH="$(abspath $(BUILD)):$$PATH" ./$(BUILD)/tarvo
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "kavro/text_file.h"
+
+namespace kavro {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(KavroPlaces, BareNameAlsoBesideTheProgramAndInTheDataFolder) {
+  EXPECT_EQ(
+      PlacesToLook("readme.hlp", "/opt/bin", "/usr/share/tarvo"),
+      (std::vector<fs::path>{"readme.hlp", "/opt/bin/readme.hlp", "/usr/share/tarvo/readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("docs/readme.hlp", "/opt/bin", "/usr/share/tarvo"),
+            (std::vector<fs::path>{"docs/readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("/tmp/readme.hlp", "/opt/bin", "/usr/share/tarvo"),
+            (std::vector<fs::path>{"/tmp/readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("readme.hlp", "", ""), (std::vector<fs::path>{"readme.hlp"}));
+}
+
+class KavroReadTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        fs::temp_directory_path() / ("kavro-read-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "a");
+    fs::create_directories(folder_ / "b");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(KavroReadTest, TheFirstPlaceThatHasTheFileWins) {
+  std::ofstream(folder_ / "b" / "readme.hlp") << "from b";
+  const TextFile file = ReadFirstFound(
+      {folder_ / "readme.hlp", folder_ / "a" / "readme.hlp", folder_ / "b" / "readme.hlp"});
+  EXPECT_EQ(file.error, 0);
+  EXPECT_EQ(file.bytes, "from b");
+  EXPECT_EQ(file.place, folder_ / "b" / "readme.hlp");
+}
+
+TEST_F(KavroReadTest, MissingEverywhereOrAFolderIsAnError) {
+  EXPECT_EQ(ReadFirstFound({folder_ / "readme.hlp", folder_ / "a" / "readme.hlp"}).error, ENOENT);
+  // A folder of that name is the answer, not a reason to look further.
+  fs::create_directory(folder_ / "readme.hlp");
+  std::ofstream(folder_ / "a" / "readme.hlp") << "from a";
+  EXPECT_EQ(ReadFirstFound({folder_ / "readme.hlp", folder_ / "a" / "readme.hlp"}).error, EISDIR);
+}
+
+TEST(KavroLines, LineEndsTabsAndControlCharacters) {
+  const struct {
+    const char* bytes;
+    std::vector<std::wstring> lines;
+  } cases[] = {
+      {"", {}},
+      {"one\ntwo\n", {L"one", L"two"}},
+      {"one\r\ntwo", {L"one", L"two"}},
+      {"\n\n", {L"", L""}},
+      {"a\tb\n\tc\n12345678\td", {L"a       b", L"        c", L"12345678        d"}},
+      {"bell\a here\rx", {L"bell? here?x"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayLines(c.bytes), c.lines) << c.bytes;
+}
+
+}  // namespace
+}  // namespace kavro
