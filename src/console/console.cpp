@@ -338,16 +338,21 @@ void Console::SetFirstRunMarker(int value) {
 
 // --- sound --------------------------------------------------------------------------------
 
+// The sound operations may wait for the music queue; events that fell due meanwhile run as
+// the operation returns, before the game's next step (a key handler's choice is seen by the
+// test that follows the tune).
 void Console::PlayMusic(std::string_view music) {
   Check();
   Present();
   speaker_.PlayMusic(music);
+  Check();
 }
 
 void Console::Tone(double frequency, double duration_ticks) {
   Check();
   Present();
   speaker_.Tone(frequency, duration_ticks);
+  Check();
 }
 
 void Console::Shutdown() {

@@ -18,6 +18,8 @@ class GameTest : public testing::Test {
     session_ = std::make_unique<console::HeadlessSession>(
         console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
     session_->Host().SetMarker(marker);
+    // Without the marker the intro plays its tunes until F1 continues.
+    if (marker != 67) session_->Host().KeyAt(seconds(1), FunctionKey(1));
     session_->RunUntilWaiting();
   }
   void StartWithName(const std::string& name = "Ann") {
@@ -41,6 +43,17 @@ TEST_F(GameTest, FirstStartAsksTheNameAtRowThreeAndSetsTheMarker) {
   EXPECT_EQ(s().Screen().RawRow(), 3);
   EXPECT_EQ(s().Screen().RawCol(), 16);
   EXPECT_EQ(s().Host().ReadRunMarker(), 67);
+}
+
+TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
+  session_ = std::make_unique<console::HeadlessSession>(
+      console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+  s().Host().KeyAt(seconds(1), FunctionKey(2));
+  s().RunFor(seconds(10));
+  ASSERT_TRUE(s().Ended());
+  s().RethrowError();
+  EXPECT_EQ(s().Con().ScreenMode(), 0);
+  EXPECT_EQ(s().Host().ReadRunMarker(), std::nullopt);
 }
 
 TEST_F(GameTest, BoardWaitsForEntryAtRowFiveColumnSixteen) {
@@ -160,7 +173,7 @@ TEST_F(GameTest, WinningGuessRevealsTheSecretAndF1StartsAnotherGame) {
   StartWithName();
   Keys({"\r"});
   s().Type(game_.secretText + "\r");
-  s().RunUntilWaiting();
+  s().RunFor(seconds(10));  // the win screen's tune plays until F1 or F2
   EXPECT_EQ(game_.tryCount, 1);
   EXPECT_EQ(s().Text(4, 16, 4), game_.secretText);
   EXPECT_EQ(s().Text(8, 29, 5), "+ 4  ");
@@ -172,10 +185,13 @@ TEST_F(GameTest, WinningGuessRevealsTheSecretAndF1StartsAnotherGame) {
 TEST_F(GameTest, QuitAfterAWinEndsWithTheCursorAtTheTopLeft) {
   StartWithName();
   s().Type(game_.secretText + "\r");
-  s().RunUntilWaiting();
-  Keys({FunctionKey(2), "N"});
+  s().RunFor(seconds(10));
+  Keys({FunctionKey(2)});
+  s().Press("N");  // the win screen again, its tune playing
+  s().RunFor(seconds(10));
   EXPECT_FALSE(s().Ended());
-  Keys({FunctionKey(2), "Y"});
+  Keys({FunctionKey(2)});
+  Keys({"Y"});
   ASSERT_TRUE(s().Ended());
   s().RethrowError();
   EXPECT_EQ(s().Screen().RawRow(), 1);
