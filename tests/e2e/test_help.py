@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""End-to-end test of F1 Help on a real terminal: tarvo runs inside tmux at 80 x 25.
+
+Usage: test_help.py path/to/tarvo
+
+The help viewer kavro is the one built beside tarvo, found on the PATH as `make play` finds
+it; the game runs in a folder that holds no readme.hlp, so kavro finds the help text beside
+itself. F1 shows the help text, q brings back the identical board and "scr.tmp" is gone.
+Where kavro is not on the PATH, the shell's message flashes and the board comes back too.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_terminal import Failure, Tmux, at, check, wait_until  # noqa: E402
+
+CLOCK_ROW, CLOCK_COL, CLOCK_LEN = 4, 52, 8  # the running clock, the one field that may move
+
+
+def without_clock(rows):
+    """The screen's rows with the clock field left out."""
+    out = list(rows)
+    row = out[CLOCK_ROW - 1]
+    out[CLOCK_ROW - 1] = row[:CLOCK_COL - 1] + row[CLOCK_COL - 1 + CLOCK_LEN:]
+    return out
+
+
+def start_game(work, tarvo, path, name):
+    """tarvo in a fresh tmux server, on the board with the name entered."""
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
+    # The intro has been shown on this boot already: the game starts on the board.
+    with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
+        marker.write(bytes([67]))
+    folder = os.path.join(work, name)
+    os.mkdir(folder)
+    tmux = Tmux(f"tarvo-help-{os.getpid()}-{name}-{int(time.time() * 1000) % 100000}")
+    script = os.path.join(work, f"{name}.sh")
+    with open(script, "w") as f:
+        f.write('export TERM=xterm-256color\n'
+                f'export PATH="{path}"\n'
+                '"$1"\n'
+                'echo $? > status.txt\n'
+                'exec sleep 600\n')
+    tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
+             "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "LANG=C.UTF-8", "-c", folder,
+             "sh", script, os.path.abspath(tarvo))
+    wait_until("the name entry", lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: ", tmux)
+    tmux.keys("Ann", literal=True)
+    tmux.keys("Enter")
+    wait_until("the guess entry",
+               lambda: at(tmux.lines(), 5, 3, 13) == " Your Input: "
+               and tmux.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 4 15", tmux)
+    return tmux, folder
+
+
+def visible_colours(tmux):
+    """Foreground and background per cell, the clock aside; a blank shows no foreground."""
+    return without_clock([[(c, None if c == " " else fg, bg) for c, fg, bg in row]
+                          for row in tmux.coloured_rows()])
+
+
+def board_is_back(tmux, before_text, before_colours):
+    """The board as it was before F1, the clock aside, with the cursor in the entry field."""
+    return (without_clock(tmux.lines()) == before_text
+            and visible_colours(tmux) == before_colours
+            and tmux.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 4 15")
+
+
+def quit_game(tmux, folder):
+    tmux.keys("Escape")
+    wait_until("the quit confirmation",
+               lambda: at(tmux.lines(), 25, 21, 14) == "Are you sure ?", tmux)
+    tmux.keys("y")
+    status_file = os.path.join(folder, "status.txt")
+    wait_until("the end of the program",
+               lambda: os.path.exists(status_file) and os.path.getsize(status_file) > 0, tmux)
+    with open(status_file) as f:
+        status = f.read().strip()
+    check(status == "0", f"exit status {status}")
+
+
+def help_shows_and_q_returns(work, tarvo):
+    build = os.path.dirname(os.path.abspath(tarvo))
+    check(os.access(os.path.join(build, "kavro"), os.X_OK), f"no kavro beside {tarvo}")
+    tmux, folder = start_game(work, tarvo, f"{build}:{os.environ.get('PATH', '/usr/bin:/bin')}",
+                              "viewer")
+    try:
+        check(not os.path.exists(os.path.join(folder, "readme.hlp")), "readme.hlp in the folder")
+        tmux.keys("1234", literal=True)
+        tmux.keys("Enter")
+        wait_until("the guess in the history",
+                   lambda: at(tmux.lines(), 8, 15, 4) == "1234"
+                   and tmux.show("#{cursor_y} #{cursor_x}") == "4 15", tmux)
+        before_text = without_clock(tmux.lines())
+        before_colours = visible_colours(tmux)
+
+        tmux.keys("F1")
+        wait_until("the help text in kavro",
+                   lambda: "Tarvolenquistramonde v(1.0)" in tmux.lines()[1]
+                   and "readme.hlp" in tmux.lines()[24], tmux)
+        screen_file = os.path.join(folder, "scr.tmp")
+        with open(screen_file, "rb") as f:
+            saved = f.read()
+        check(len(saved) == 4007 and saved[:7] == bytes([0xFD, 0, 0xB8, 0, 0, 0xA0, 0x0F]),
+              f"scr.tmp while the viewer runs: {len(saved)} bytes, header {saved[:7].hex()}")
+        tmux.keys("NPage")
+        wait_until("the next page of the help",
+                   lambda: " 25-48 of " in tmux.lines()[24]
+                   and any("THE BOARD" in row for row in tmux.lines()), tmux)
+
+        tmux.keys("q")
+        wait_until("the board as it was", lambda: board_is_back(tmux, before_text,
+                                                                 before_colours), tmux)
+        check(not os.path.lexists(screen_file), "scr.tmp is still there")
+        # The game goes on: the clock runs and a guess counts.
+        clock = at(tmux.lines(), CLOCK_ROW, CLOCK_COL, CLOCK_LEN)
+        wait_until("the clock running on",
+                   lambda: at(tmux.lines(), CLOCK_ROW, CLOCK_COL, CLOCK_LEN) != clock, tmux)
+        tmux.keys("5678", literal=True)
+        tmux.keys("Enter")
+        wait_until("the second guess", lambda: at(tmux.lines(), 5, 52, 2) == " 2", tmux)
+        quit_game(tmux, folder)
+    finally:
+        tmux.kill()
+
+
+def missing_viewer_brings_the_board_back(work, tarvo):
+    # A PATH without kavro on it: the shell says so, and the board comes back.
+    tmux, folder = start_game(work, tarvo, "/usr/bin:/bin", "no-viewer")
+    try:
+        before_text = without_clock(tmux.lines())
+        before_colours = visible_colours(tmux)
+        tmux.keys("F1")
+        time.sleep(0.5)
+        wait_until("the board after the shell's message",
+                   lambda: board_is_back(tmux, before_text, before_colours), tmux)
+        check(not os.path.lexists(os.path.join(folder, "scr.tmp")), "scr.tmp is still there")
+        quit_game(tmux, folder)
+    finally:
+        tmux.kill()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    work = tempfile.mkdtemp(prefix="tarvo-e2e-help-")
+    try:
+        help_shows_and_q_returns(work, sys.argv[1])
+        missing_viewer_brings_the_board_back(work, sys.argv[1])
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
