@@ -102,8 +102,13 @@ void EventLayer::Pause(long long now_tick) {
 
 void EventLayer::Unpause(long long now_tick) {
   if (!paused_at_) return;
-  timer_.due += now_tick - *paused_at_;  // the interval resumes where it stood
   paused_at_.reset();
+  // While the system command ran nothing was counted; an interval that fell due meanwhile is
+  // the one remembered tick (the clock catches up at once), and the count starts afresh.
+  if (timer_.handler && timer_.sw != Switch::kOff && now_tick >= timer_.due) {
+    timer_.pending = true;
+    timer_.due = now_tick + timer_.interval;
+  }
 }
 
 std::optional<long long> EventLayer::NextDueTick() const {

@@ -38,7 +38,8 @@ class EventLayer {
   void Count(long long now_tick);
   // Runs every pending event that is on, each handler to its end.
   void RunPending(long long now_tick);
-  // Counting pauses from `now_tick` until Unpause (the system command runs meanwhile).
+  // Counting pauses from `now_tick` until Unpause (the system command runs meanwhile); an
+  // interval that fell due during the pause is remembered once and the count starts afresh.
   void Pause(long long now_tick);
   void Unpause(long long now_tick);
 

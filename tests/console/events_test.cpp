@@ -117,18 +117,33 @@ TEST(EventLayer, KeyEventTakesItsKeyOnlyWhileOn) {
   EXPECT_EQ(f1, 1);
 }
 
-TEST(EventLayer, PausedCountingResumesWhereItStood) {
+TEST(EventLayer, APauseLeavesOneDueIntervalAndCountsAfresh) {
   EventLayer events;
   int runs = 0;
-  events.ArmTimer(
-      1, [&] { ++runs; }, 0);
-  events.SetTimerSwitch(Switch::kOn, 0);
+  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.SetTimerSwitch(Switch::kHeld, 0);
   events.Pause(10);
   events.RunPending(500);
   events.Unpause(500);
-  events.RunPending(507);
+  events.SetTimerSwitch(Switch::kOn, 500);
+  events.RunPending(500);  // the catch-up tick, at once
+  EXPECT_EQ(runs, 1);
+  events.RunPending(517);
+  EXPECT_EQ(runs, 1);
+  events.RunPending(518);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(EventLayer, AShortPauseLeavesTheCountAsItStood) {
+  EventLayer events;
+  int runs = 0;
+  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.SetTimerSwitch(Switch::kOn, 0);
+  events.Pause(5);
+  events.Unpause(10);
+  events.RunPending(17);
   EXPECT_EQ(runs, 0);
-  events.RunPending(508);
+  events.RunPending(18);
   EXPECT_EQ(runs, 1);
 }
 
