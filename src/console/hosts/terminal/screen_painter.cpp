@@ -1,8 +1,5 @@
 #include "console/hosts/terminal/screen_painter.h"
 
-#include <algorithm>
-#include <string>
-
 #include "console/cp437.h"
 #include "console/hosts/terminal/size_notice.h"
 
@@ -11,7 +8,7 @@
 
 namespace console {
 
-ScreenPainter::ScreenPainter(ColourDepth depth) : styles_(depth) {}
+ScreenPainter::ScreenPainter(const CellStyles& styles) : styles_(styles) {}
 
 void ScreenPainter::Paint(const TextScreen& screen, bool blink_on) {
   const int rows = getmaxy(stdscr);
@@ -82,16 +79,7 @@ void ScreenPainter::DrawCell(int row, int col, std::uint8_t ch, std::uint8_t col
 }
 
 void ScreenPainter::DrawNotice(int rows, int cols) {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  const auto lines = WrapToWidth(SizeNoticeText(cols, rows), cols);
-  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int row = top + static_cast<int>(i);
-    if (row >= rows) break;
-    const int width = static_cast<int>(lines[i].size());
-    mvwaddnstr(stdscr, row, std::max(0, (cols - width) / 2), lines[i].c_str(), cols);
-  }
+  DrawSizeNotice(rows, cols);
   leaveok(stdscr, TRUE);
   ShowCursor(false);
   wrefresh(stdscr);

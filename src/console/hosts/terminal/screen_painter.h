@@ -15,8 +15,8 @@ namespace console {
 // a centred notice instead, until it is large enough again.
 class ScreenPainter {
  public:
-  // Sets up the colour pairs; the terminal session must be running.
-  explicit ScreenPainter(ColourDepth depth);
+  // Draws with these styles, which must outlive the painter.
+  explicit ScreenPainter(const CellStyles& styles);
 
   // Shows this screen with blinking cells in the given phase.
   void Paint(const TextScreen& screen, bool blink_on);
@@ -37,7 +37,7 @@ class ScreenPainter {
   void DrawNotice(int rows, int cols);
   void ShowCursor(bool visible);
 
-  CellStyles styles_;
+  const CellStyles& styles_;
   std::optional<TextScreen> last_;
   bool valid_ = false;    // the terminal shows last_ as painted
   bool blink_on_ = true;  // the phase the blinking cells are drawn in

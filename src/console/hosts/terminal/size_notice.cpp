@@ -1,6 +1,10 @@
 #include "console/hosts/terminal/size_notice.h"
 
+#include <algorithm>
 #include <sstream>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
 
 namespace console {
 
@@ -27,6 +31,19 @@ std::vector<std::string> WrapToWidth(const std::string& text, int width) {
     if (l.size() > limit) l.resize(limit);
   }
   return lines;
+}
+
+void DrawSizeNotice(int rows, int cols) {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  const auto lines = WrapToWidth(SizeNoticeText(cols, rows), cols);
+  const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = top + static_cast<int>(i);
+    if (row >= rows) break;
+    const int width = static_cast<int>(lines[i].size());
+    mvwaddnstr(stdscr, row, std::max(0, (cols - width) / 2), lines[i].c_str(), cols);
+  }
 }
 
 }  // namespace console

@@ -12,4 +12,8 @@ std::string SizeNoticeText(int cols, int rows);
 // width gets a line of its own and is cut).
 std::vector<std::string> WrapToWidth(const std::string& text, int width);
 
+// Clears the terminal's screen and writes the notice for its size there, centred (the
+// terminal session must be running). Shown at the next refresh.
+void DrawSizeNotice(int rows, int cols);
+
 }  // namespace console

@@ -38,7 +38,9 @@ timespec ToTimespec(Nanos span) {
 
 TerminalHost::TerminalHost()
     : start_(std::chrono::steady_clock::now()),
-      painter_(guard_.Depth()),
+      styles_(guard_.Depth()),
+      painter_(styles_),
+      graphics_painter_(styles_, guard_.Depth()),
       marker_(GetEnvironment("XDG_RUNTIME_DIR")) {}
 
 TerminalHost::~TerminalHost() {
@@ -53,7 +55,7 @@ void TerminalHost::Restore() {
   if (restored_) return;
   restored_ = true;
   guard_.End();
-  if (print_final_screen_ && painter_.Last() && guard_.HasAlternateScreen() &&
+  if (print_final_screen_ && !showing_graphics_ && painter_.Last() && guard_.HasAlternateScreen() &&
       guard_.Cols() >= kCols) {
     const std::string text = FinalScreenText(*painter_.Last(), guard_.Depth());
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -67,7 +69,22 @@ void TerminalHost::Restore() {
 void TerminalHost::Present(const TextScreen& screen) {
   if (restored_) return;
   HandleSignals();
+  ShowMode(false);
   painter_.Paint(screen, BlinkOn(Now()));
+}
+
+void TerminalHost::Present(const GraphicsScreen& screen) {
+  if (restored_) return;
+  HandleSignals();
+  ShowMode(true);
+  graphics_painter_.Paint(screen);
+}
+
+void TerminalHost::ShowMode(bool graphics) {
+  if (graphics == showing_graphics_) return;
+  showing_graphics_ = graphics;
+  painter_.Invalidate();
+  graphics_painter_.Invalidate();
 }
 
 void TerminalHost::DeliverKeys(const std::function<bool(const KeyText&)>& offer) {
@@ -106,6 +123,7 @@ bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   guard_.TakeBack();
   guard_.SyncSize();
   painter_.Invalidate();
+  graphics_painter_.Invalidate();
   return started;
 }
 
@@ -152,7 +170,7 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     ThrowIfEnding();
     const Nanos now = Now();
     if (now >= deadline) return;
-    const bool blinking = painter_.BlinkInView();
+    const bool blinking = !showing_graphics_ && painter_.BlinkInView();
     const Nanos wake = blinking ? std::min(deadline, NextBlinkToggle(now)) : deadline;
     pollfd watched[2] = {{signals_.WakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const timespec timeout = ToTimespec(wake - now);
@@ -200,7 +218,12 @@ void TerminalHost::Suspend() {
 void TerminalHost::RedrawAll() {
   guard_.SyncSize();
   painter_.Invalidate();
-  painter_.Repaint(BlinkOn(Now()));
+  graphics_painter_.Invalidate();
+  if (showing_graphics_) {
+    graphics_painter_.Repaint();
+  } else {
+    painter_.Repaint(BlinkOn(Now()));
+  }
 }
 
 }  // namespace console

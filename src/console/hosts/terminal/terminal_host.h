@@ -9,6 +9,8 @@
 
 #include "console/boot_marker.h"
 #include "console/host.h"
+#include "console/hosts/terminal/cell_styles.h"
+#include "console/hosts/terminal/graphics_painter.h"
 #include "console/hosts/terminal/screen_painter.h"
 #include "console/hosts/terminal/signal_flags.h"
 #include "console/hosts/terminal/terminal_guard.h"
@@ -17,8 +19,9 @@
 namespace console {
 
 // The game on a text terminal: the 80 x 25 screen drawn cell for cell in the PC's glyphs and
-// colours, keys turned into the PC's key texts, the real clock, and sleeping in poll(2) while
-// the game waits. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
+// colours, the graphics screen scaled into half blocks as large as the terminal allows, keys
+// turned into the PC's key texts, the real clock, and sleeping in poll(2) while the game
+// waits. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
 // (EndRequest); Ctrl+Z suspends it with the terminal restored; a resize redraws.
 class TerminalHost final : public Host, public TimeSource {
  public:
@@ -42,6 +45,9 @@ class TerminalHost final : public Host, public TimeSource {
   TimeSource& Time() override { return *this; }
   // Draws what changed since the last present; keeps blinking cells blinking.
   void Present(const TextScreen& screen) override;
+  // Draws the changed cells of the picture scaled to the terminal; a change from the text
+  // screen or back draws everything.
+  void Present(const GraphicsScreen& screen) override;
   // Reads every key that has arrived without waiting. Throws EndRequest on Ctrl+C, SIGTERM,
   // SIGHUP or a terminal that went away; only once, so the end path itself runs undisturbed.
   void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
@@ -66,12 +72,17 @@ class TerminalHost final : public Host, public TimeSource {
   void ThrowIfEnding();
   void Suspend();
   void RedrawAll();
+  // The next present is of the graphics screen (true) or the text screen: a change draws all.
+  void ShowMode(bool graphics);
   void ReadKeys();
 
   std::chrono::steady_clock::time_point start_;
   SignalFlags signals_;  // before the terminal session, so the library installs no handlers
   TerminalGuard guard_;
+  CellStyles styles_;  // the colour pairs both painters draw with
   ScreenPainter painter_;
+  GraphicsPainter graphics_painter_;
+  bool showing_graphics_ = false;  // the graphics screen was presented last
   BootMarker marker_;
   std::deque<KeyText> keys_;
   int end_signal_ = 0;       // an end request not yet thrown
