@@ -17,7 +17,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_terminal import Failure, Tmux, at, check, wait_until  # noqa: E402
+from tmux_session import Failure, Tmux, at, check, wait_until  # noqa: E402
 
 CLOCK_ROW, CLOCK_COL, CLOCK_LEN = 4, 52, 8  # the running clock, the one field that may move
 

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""End-to-end test of the intro on a real terminal: tarvo runs inside tmux at 80 x 25.
+
+Usage: test_intro.py path/to/tarvo
+
+A first start (no once-per-boot marker) shows the graphic intro as half blocks: the picture
+4:3 in columns 7 to 73, the frame in light blue and the title's colours. F1 goes on to the
+board and leaves the marker. A second start on the same boot goes straight to the board.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_session import Failure, Tmux, at, check, wait_until  # noqa: E402
+
+HALF_BLOCK = "\u2580"
+# The PC colours as the nearest colours of the 256-colour palette.
+BLACK, BLUE, RED, LIGHT_BLUE, YELLOW, WHITE = 16, 19, 124, 63, 227, 231
+# The 640 x 350 picture at 80 x 25: 50 half rows high, 4/3 of that (67 columns) wide, centred.
+PICTURE_COLUMNS = range(6, 73)  # 0-based
+MUSIC_PASS = 25.0  # seconds: F1 is seen at the test after the tune being queued
+
+
+def start(work, tarvo, runtime, name):
+    """tarvo in a fresh tmux server at 80 x 25."""
+    tmux = Tmux(f"tarvo-intro-{os.getpid()}-{name}-{int(time.time() * 1000) % 100000}")
+    folder = os.path.join(work, name)
+    os.mkdir(folder)
+    script = os.path.join(work, f"{name}.sh")
+    with open(script, "w") as f:
+        f.write('export TERM=xterm-256color\n'
+                '"$1" --mute\n'
+                'echo $? > status.txt\n'
+                'exec sleep 600\n')
+    tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
+             "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "LANG=C.UTF-8", "-c", folder,
+             "sh", script, os.path.abspath(tarvo))
+    return tmux, folder
+
+
+def picture(rows):
+    """The colours of the picture's cells (half blocks, and blanks in a colour other than
+    black) and the columns they stand in."""
+    colours, columns = set(), set()
+    for row in rows:
+        for col, (ch, fg, bg) in enumerate(row):
+            if ch == HALF_BLOCK:
+                colours.update({fg, bg})
+                columns.add(col)
+            elif ch == " " and bg not in (None, BLACK):
+                colours.add(bg)
+                columns.add(col)
+    return colours, columns
+
+
+def picture_drawn(tmux):
+    """A check that is true once the picture shows the title's colours and stopped changing."""
+    last = [None]
+
+    def drawn():
+        rows = tmux.coloured_rows()
+        steady = rows == last[0]
+        last[0] = rows
+        colours, _ = picture(rows)
+        # The frame, the small title, the blue, red and white band, and the shades of the
+        # filled band (one colour for each lit row of the font's glyphs).
+        return (steady and {BLUE, RED, LIGHT_BLUE, YELLOW, WHITE} <= colours
+                and len(colours) >= 10)
+
+    return drawn
+
+
+def on_board(tmux):
+    return at(tmux.lines(), 3, 4, 12) == " Your Name: "
+
+
+def quit_game(tmux, folder):
+    tmux.keys("Ann", literal=True)
+    tmux.keys("Enter")
+    wait_until("the guess entry", lambda: at(tmux.lines(), 5, 3, 13) == " Your Input: ", tmux)
+    tmux.keys("Escape")
+    wait_until("the quit confirmation",
+               lambda: at(tmux.lines(), 25, 21, 14) == "Are you sure ?", tmux)
+    tmux.keys("y")
+    status_file = os.path.join(folder, "status.txt")
+    wait_until("the end of the program",
+               lambda: os.path.exists(status_file) and os.path.getsize(status_file) > 0, tmux)
+    with open(status_file) as f:
+        status = f.read().strip()
+    check(status == "0", f"exit status {status}")
+
+
+def first_start_shows_the_intro(work, tarvo, runtime):
+    tmux, folder = start(work, tarvo, runtime, "first")
+    try:
+        wait_until("the intro's picture", picture_drawn(tmux), tmux)
+        rows = tmux.coloured_rows()
+        _, columns = picture(rows)
+        check(min(columns) == PICTURE_COLUMNS[0] and max(columns) == PICTURE_COLUMNS[-1],
+              f"the picture spans columns {min(columns)} to {max(columns)}")
+        # The one-pixel frame lines: the top line in the upper halves of the top row (where
+        # no text stands next to it), the left and right lines down the picture's sides.
+        top = [rows[0][col] for col in (7, 23, 46, 69)]
+        check(all(cell[:2] == (HALF_BLOCK, LIGHT_BLUE) for cell in top), f"the top line: {top}")
+        sides = [(rows[row][6][2], rows[row][72][2]) for row in range(25)]
+        check(all(side == (LIGHT_BLUE, LIGHT_BLUE) for side in sides), f"the sides: {sides}")
+        check(not os.path.exists(os.path.join(runtime, "tarvo", "intro-shown")),
+              "the marker is there before the intro ended")
+
+        tmux.keys("F1")
+        wait_until("the board after F1", lambda: on_board(tmux), tmux, MUSIC_PASS)
+        check(HALF_BLOCK not in "".join(tmux.lines()), "half blocks left on the board")
+        with open(os.path.join(runtime, "tarvo", "intro-shown"), "rb") as f:
+            marker = f.read()
+        check(marker == bytes([67]), f"the marker holds {marker!r}")
+        quit_game(tmux, folder)
+    finally:
+        tmux.kill()
+
+
+def second_start_goes_to_the_board(work, tarvo, runtime):
+    tmux, folder = start(work, tarvo, runtime, "second")
+    try:
+        seen = []
+
+        def board_without_intro():
+            if HALF_BLOCK in "".join(tmux.lines()):
+                seen.append(True)
+            return on_board(tmux)
+
+        wait_until("the board", board_without_intro, tmux)
+        check(not seen, "the intro showed on the second start")
+        quit_game(tmux, folder)
+    finally:
+        tmux.kill()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    work = tempfile.mkdtemp(prefix="tarvo-e2e-intro-")
+    try:
+        runtime = os.path.join(work, "runtime")  # a boot on which the intro has not shown yet
+        os.mkdir(runtime, 0o700)
+        first_start_shows_the_intro(work, sys.argv[1], runtime)
+        second_start_goes_to_the_board(work, sys.argv[1], runtime)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
