@@ -31,6 +31,29 @@ inline constexpr int kF12 = 134;
 inline constexpr int kShiftF11 = 135;  // Shift 135/136, Ctrl 137/138, Alt 139/140
 inline constexpr int kCtrlF11 = 137;
 inline constexpr int kAltF11 = 139;
+// The enhanced keyboard's Ctrl and Alt cursor keys, Shift+Tab, and Ctrl+2 (the NUL character).
+inline constexpr int kCtrlAt = 3;
+inline constexpr int kShiftTab = 15;
+inline constexpr int kCtrlLeft = 115;
+inline constexpr int kCtrlRight = 116;
+inline constexpr int kCtrlEnd = 117;
+inline constexpr int kCtrlPageDown = 118;
+inline constexpr int kCtrlHome = 119;
+inline constexpr int kCtrlPageUp = 132;
+inline constexpr int kCtrlUp = 141;
+inline constexpr int kCtrlDown = 145;
+inline constexpr int kCtrlInsert = 146;
+inline constexpr int kCtrlDelete = 147;
+inline constexpr int kAltHome = 151;
+inline constexpr int kAltUp = 152;
+inline constexpr int kAltPageUp = 153;
+inline constexpr int kAltLeft = 155;
+inline constexpr int kAltRight = 157;
+inline constexpr int kAltEnd = 159;
+inline constexpr int kAltDown = 160;
+inline constexpr int kAltPageDown = 161;
+inline constexpr int kAltInsert = 162;
+inline constexpr int kAltDelete = 163;
 }  // namespace scan
 
 // The two-byte text of a key without a character code.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/hosts/terminal/blink_timing.h"
+#include "console/hosts/common/blink_timing.h"
 #include "console/hosts/terminal/size_notice.h"
 
 namespace console {

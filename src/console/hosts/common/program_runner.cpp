@@ -1,4 +1,4 @@
-#include "console/hosts/terminal/program_runner.h"
+#include "console/hosts/common/program_runner.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "console/hosts/terminal/signal_flags.h"
+#include "console/hosts/common/signal_flags.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,7 +56,7 @@ extern "C" void NoteSignal(int signal_number) {
 SignalFlags::SignalFlags() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw FatalError("the terminal host cannot make its signal pipe");
+    throw FatalError("the host cannot make its signal pipe");
   }
   read_fd_ = fds[0];
   write_fd_ = fds[1];

@@ -14,8 +14,8 @@ struct SignalNotes {
 
 // The game's handlers for the signals that end, suspend or resize it. They only note the
 // signal and write a byte to a pipe, so a sleeping poll(2) wakes up; the host acts on the
-// notes between two of its own steps. Installed before the terminal library starts, so that
-// the library installs none of its own. One instance at a time (the handlers have no other
+// notes between two of its own steps. Installed before the terminal or window library starts,
+// so that the library installs none of its own. One instance at a time (the handlers have no other
 // way to reach it than a few lock-free atomics).
 class SignalFlags {
  public:

@@ -11,32 +11,6 @@
 namespace console {
 namespace {
 
-// Scan codes of the enhanced keyboard's Ctrl and Alt cursor keys.
-namespace pc {
-constexpr int kCtrlAt = 3;  // Ctrl+2 / Ctrl+@: the NUL character
-constexpr int kShiftTab = 15;
-constexpr int kCtrlLeft = 115;
-constexpr int kCtrlRight = 116;
-constexpr int kCtrlEnd = 117;
-constexpr int kCtrlPageDown = 118;
-constexpr int kCtrlHome = 119;
-constexpr int kCtrlPageUp = 132;
-constexpr int kCtrlUp = 141;
-constexpr int kCtrlDown = 145;
-constexpr int kCtrlInsert = 146;
-constexpr int kCtrlDelete = 147;
-constexpr int kAltHome = 151;
-constexpr int kAltUp = 152;
-constexpr int kAltPageUp = 153;
-constexpr int kAltLeft = 155;
-constexpr int kAltRight = 157;
-constexpr int kAltEnd = 159;
-constexpr int kAltDown = 160;
-constexpr int kAltPageDown = 161;
-constexpr int kAltInsert = 162;
-constexpr int kAltDelete = 163;
-}  // namespace pc
-
 // The predefined key codes with a scan code (Shift with a cursor key is the key itself, as
 // on the PC's keypad).
 constexpr std::array<std::pair<int, int>, 29> kKeyScans = {{
@@ -66,20 +40,20 @@ constexpr std::array<std::pair<int, int>, 29> kKeyScans = {{
     {KEY_SNEXT, scan::kPageDown},
     {KEY_SIC, scan::kInsert},
     {KEY_SDC, scan::kDelete},
-    {KEY_BTAB, pc::kShiftTab},
+    {KEY_BTAB, scan::kShiftTab},
     {KEY_BACKSPACE, -8},
     {KEY_ENTER, -13},
 }};
 
 // Extended key capabilities by name: suffix 3 is Alt, 5 is Ctrl (xterm's modifier numbers).
 constexpr std::array<std::pair<std::string_view, int>, 20> kNamedScans = {{
-    {"kLFT5", pc::kCtrlLeft},   {"kRIT5", pc::kCtrlRight},    {"kUP5", pc::kCtrlUp},
-    {"kDN5", pc::kCtrlDown},    {"kHOM5", pc::kCtrlHome},     {"kEND5", pc::kCtrlEnd},
-    {"kPRV5", pc::kCtrlPageUp}, {"kNXT5", pc::kCtrlPageDown}, {"kIC5", pc::kCtrlInsert},
-    {"kDC5", pc::kCtrlDelete},  {"kLFT3", pc::kAltLeft},      {"kRIT3", pc::kAltRight},
-    {"kUP3", pc::kAltUp},       {"kDN3", pc::kAltDown},       {"kHOM3", pc::kAltHome},
-    {"kEND3", pc::kAltEnd},     {"kPRV3", pc::kAltPageUp},    {"kNXT3", pc::kAltPageDown},
-    {"kIC3", pc::kAltInsert},   {"kDC3", pc::kAltDelete},
+    {"kLFT5", scan::kCtrlLeft},   {"kRIT5", scan::kCtrlRight},    {"kUP5", scan::kCtrlUp},
+    {"kDN5", scan::kCtrlDown},    {"kHOM5", scan::kCtrlHome},     {"kEND5", scan::kCtrlEnd},
+    {"kPRV5", scan::kCtrlPageUp}, {"kNXT5", scan::kCtrlPageDown}, {"kIC5", scan::kCtrlInsert},
+    {"kDC5", scan::kCtrlDelete},  {"kLFT3", scan::kAltLeft},      {"kRIT3", scan::kAltRight},
+    {"kUP3", scan::kAltUp},       {"kDN3", scan::kAltDown},       {"kHOM3", scan::kAltHome},
+    {"kEND3", scan::kAltEnd},     {"kPRV3", scan::kAltPageUp},    {"kNXT3", scan::kAltPageDown},
+    {"kIC3", scan::kAltInsert},   {"kDC3", scan::kAltDelete},
 }};
 
 // Function key n of the terminal (1-63) as the PC's key text.
@@ -117,7 +91,7 @@ std::optional<KeyText> DecodeKeyCode(int key_code, std::string_view key_name) {
 }
 
 std::optional<KeyText> DecodeCharacter(char32_t ch) {
-  if (ch == 0) return ScanKey(pc::kCtrlAt);
+  if (ch == 0) return ScanKey(scan::kCtrlAt);
   if (ch == 127) return CharKey(8);  // the Backspace of most terminals
   const auto code = UnicodeToCp437(ch);
   if (!code) return std::nullopt;

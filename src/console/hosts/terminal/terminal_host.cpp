@@ -9,10 +9,11 @@
 #include <ctime>
 
 #include "console/fatal_error.h"
-#include "console/hosts/terminal/blink_timing.h"
+#include "console/hosts/common/blink_timing.h"
+#include "console/hosts/common/local_time.h"
+#include "console/hosts/common/program_runner.h"
 #include "console/hosts/terminal/final_screen.h"
 #include "console/hosts/terminal/key_decoder.h"
-#include "console/hosts/terminal/program_runner.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -143,16 +144,7 @@ Nanos TerminalHost::Now() const {
   return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start_);
 }
 
-double TerminalHost::HostTimeOfDay() const {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  double fraction =
-      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-  if (fraction < 0 || fraction >= 1) fraction = 0;
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
+double TerminalHost::HostTimeOfDay() const { return LocalTimeOfDay(); }
 
 void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
   if (restored_) {  // nothing to watch any more: just let the time pass

@@ -9,10 +9,10 @@
 
 #include "console/boot_marker.h"
 #include "console/host.h"
+#include "console/hosts/common/signal_flags.h"
 #include "console/hosts/terminal/cell_styles.h"
 #include "console/hosts/terminal/graphics_painter.h"
 #include "console/hosts/terminal/screen_painter.h"
-#include "console/hosts/terminal/signal_flags.h"
 #include "console/hosts/terminal/terminal_guard.h"
 #include "console/time_source.h"
 
