@@ -124,16 +124,24 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> col, std::op
   if (visible && *visible != 0 && *visible != 1) {
     Refuse("MoveCursor", "visibility " + std::to_string(*visible) + " is not 0 or 1");
   }
-  if (row || col) {
-    text_.MoveTo(row.value_or(text_.RawRow()), col.value_or(text_.RawCol()));
-  }
-  CursorShape shape = text_.Cursor();
+  const CursorShape before = text_.Cursor();
+  CursorShape shape = before;
   if (visible) shape.visible = *visible == 1;
   if (start) {
     shape.start = *start;
     shape.stop = stop.value_or(*start);
   }
+  // The shape is checked before the cursor moves, and a refused move puts the shape back:
+  // a refused request changes nothing.
   text_.SetCursorShape(shape);
+  if (row || col) {
+    try {
+      text_.MoveTo(row.value_or(text_.RawRow()), col.value_or(text_.RawCol()));
+    } catch (const FatalError&) {
+      text_.SetCursorShape(before);
+      throw;
+    }
+  }
   Changed();
 }
 

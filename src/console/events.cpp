@@ -79,7 +79,9 @@ void EventLayer::Run(Record& record, long long now_tick) {
       if (!r.switched_while_running) r.sw = Switch::kOn;
     }
   } restore{record};
-  record.handler();
+  // A copy runs: a handler that arms its own event again replaces the one running.
+  const Handler handler = record.handler;
+  handler();
   (void)now_tick;
 }
 

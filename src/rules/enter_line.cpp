@@ -23,12 +23,14 @@ void TrimBlanks(std::string& text) {
 
 // Backspace and the left arrow: blank `blanks` cells from one column left of the cursor and
 // step the field back one column. An echoed control code can leave the cursor in column 1;
-// the erase then stays in column 1, so the text and the cursor still agree.
+// the erase then stays in column 1, so the text and the cursor still agree. After such a code
+// the right arrow's count can also pass column 80 (its blank wrapped); the step back then
+// stops in column 80, which the cursor can reach.
 void Erase(console::Console& con, std::string& text, float& column, int blanks) {
   if (text.empty()) return;
   con.MoveCursor(con.CursorRow(), std::max(1, con.CursorCol() - 1));
   con.PutText(std::string(static_cast<std::size_t>(blanks), ' '));
-  const int back = std::max(1, Whole(column) - 1);
+  const int back = std::clamp(Whole(column) - 1, 1, console::kCols);
   con.MoveCursor(con.CursorRow(), back);
   column = static_cast<float>(back);
   text.pop_back();
