@@ -25,24 +25,35 @@ Step Help(console::Console& con, rules::GameState& game) {
   // No clock tick can run from here on, so this copy is the board the viewer goes over.
   const std::array<std::uint8_t, console::kImageBytes> board = con.Text().Image();
 
-  try {
-    con.RunCommand(kViewerCommand);
-  } catch (const console::PlatformError&) {
-    // No command interpreter to start: nothing was shown, and the board comes back as usual.
-  }
-
   bool loaded = saved;
-  if (saved) {
+  try {
     try {
-      con.LoadTextScreen(kScreenFile);
+      con.RunCommand(kViewerCommand);
     } catch (const console::PlatformError&) {
-      loaded = false;  // gone or spoilt while the viewer ran
+      // No command interpreter to start: nothing was shown, and the board comes back as usual.
     }
+    if (saved) {
+      try {
+        con.LoadTextScreen(kScreenFile);
+      } catch (const console::PlatformError&) {
+        loaded = false;  // gone or spoilt while the viewer ran
+      }
+    }
+    if (!loaded) con.LoadTextImage(board);
+    con.MoveCursor(static_cast<int>(std::lround(game.savedRow)),
+                   static_cast<int>(std::lround(game.savedCol)));
+    con.TimerEvents(console::Switch::kOn);
+  } catch (const console::EndRequest&) {
+    // The game was asked to end while the viewer ran: the board's copy on disk goes too.
+    if (saved) {
+      try {
+        con.DeleteFile(kScreenFile);
+      } catch (...) {
+        // On the way out there is nothing more to do about it.
+      }
+    }
+    throw;
   }
-  if (!loaded) con.LoadTextImage(board);
-  con.MoveCursor(static_cast<int>(std::lround(game.savedRow)),
-                 static_cast<int>(std::lround(game.savedCol)));
-  con.TimerEvents(console::Switch::kOn);
   if (saved) {
     try {
       con.DeleteFile(kScreenFile);

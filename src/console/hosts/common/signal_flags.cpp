@@ -83,6 +83,13 @@ SignalFlags::~SignalFlags() {
   close(write_fd_);
 }
 
+bool SignalFlags::EndPending() {
+  char buffer[64];
+  while (read(read_fd_, buffer, sizeof buffer) > 0) {
+  }
+  return end_signal.load() != 0;
+}
+
 SignalNotes SignalFlags::Take() {
   char buffer[64];
   while (read(read_fd_, buffer, sizeof buffer) > 0) {

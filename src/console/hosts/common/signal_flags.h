@@ -27,6 +27,9 @@ class SignalFlags {
   // Readable whenever a signal arrived that Take() has not yet collected.
   int WakeFd() const { return read_fd_; }
 
+  // Empties the pipe but keeps the notes for Take(): whether an end request is among them.
+  bool EndPending();
+
   // Collects the notes and clears them.
   SignalNotes Take();
 

@@ -120,7 +120,7 @@ void TerminalHost::ReadKeys() {
 bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   if (restored_) return false;
   guard_.Lend();
-  const bool started = RunAndWait(argv);
+  const bool started = RunAndWait(argv, &signals_);
   guard_.TakeBack();
   guard_.SyncSize();
   painter_.Invalidate();
