@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/hosts/headless/headless_session.h"
+#include "console/sound_sink.h"
 
 namespace flow {
 namespace {
@@ -180,6 +181,28 @@ TEST_F(GameTest, WinningGuessRevealsTheSecretAndF1StartsAnotherGame) {
   Keys({FunctionKey(1)});
   EXPECT_EQ(game_.tryCount, 0);
   EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+}
+
+TEST_F(GameTest, WinningGuessSoundsTheRisingSweepThenTenFallingSweeps) {
+  struct Recorder : console::SoundSink {
+    std::vector<console::MusicEntry> entries;
+    void Queued(const console::ScheduledEntry& e) override { entries.push_back(e.entry); }
+    void Silenced(console::Nanos) override {}
+  } sound;
+  StartWithName();
+  s().Con().Speaker().AddSink(sound);  // the game is parked: nothing plays meanwhile
+  s().Type(game_.secretText + "\r");
+  s().RunFor(seconds(3));
+  s().Con().Speaker().RemoveSink(sound);
+  std::vector<console::MusicEntry> expected;
+  for (int f = 200; f <= 6000; f += 100) expected.push_back({f, 3});
+  for (int sweep = 0; sweep < 10; ++sweep) {
+    for (int f = 6000; f >= 200; f -= 200) expected.push_back({f, 3});
+  }
+  ASSERT_GE(sound.entries.size(), expected.size());
+  EXPECT_EQ(std::vector<console::MusicEntry>(sound.entries.begin(),
+                                             sound.entries.begin() + expected.size()),
+            expected);
 }
 
 TEST_F(GameTest, QuitAfterAWinEndsWithTheCursorAtTheTopLeft) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/hosts/headless/headless_session.h"
+#include "console/sound_sink.h"
 
 namespace rules {
 namespace {
@@ -10,16 +11,26 @@ namespace {
 // Turns scored against the secret 1 2 3 4, as the input loop hands them over.
 class TurnsTest : public testing::Test {
  protected:
+  // Every entry the loudspeaker queues, per turn.
+  struct Recorder : console::SoundSink {
+    std::vector<std::vector<console::MusicEntry>> turns;
+    void Queued(const console::ScheduledEntry& e) override { turns.back().push_back(e.entry); }
+    void Silenced(console::Nanos) override {}
+  };
+
   void Play(const std::vector<std::string>& entries) {
     game_.secretDigits = {0, 1, 2, 3, 4};
     game_.secretText = "1234";
     session_ = std::make_unique<console::HeadlessSession>([this, entries](console::Console& con) {
       con.SetScrollRows(1, 25);
       con.SetColor(15, 14);
+      con.Speaker().AddSink(sound_);
       for (const std::string& entry : entries) {
         game_.entryText = entry;
+        sound_.turns.emplace_back();
         outcomes_.push_back(EvaluateGuess(con, game_));
       }
+      con.Speaker().RemoveSink(sound_);
     });
     session_->RunUntilWaiting();
     ASSERT_TRUE(session_->Ended());
@@ -28,6 +39,7 @@ class TurnsTest : public testing::Test {
   console::HeadlessSession& s() { return *session_; }
 
   GameState game_;
+  Recorder sound_;
   std::vector<TurnOutcome> outcomes_;
   std::unique_ptr<console::HeadlessSession> session_;
 };
@@ -48,6 +60,17 @@ TEST_F(TurnsTest, ResultFormsFromColumnTwentyNine) {
   EXPECT_EQ(s().Text(7, 1, 80), std::string(80, ' '));  // row 7 stays empty
   EXPECT_EQ(outcomes_.back(), TurnOutcome::kWon);
   EXPECT_EQ(s().Text(5, 52, 3), " 5 ");
+}
+
+TEST_F(TurnsTest, NoMatchPlaysTheLowNoteAnyMatchTheRisingSweepAndInvalidEntriesNothing) {
+  Play({"5678", "5671", "123"});
+  // "o0l3a" at the start tempo 120, normal articulation: A of octave 0 for 348 ticks, then
+  // 49 ticks of silence.
+  EXPECT_EQ(sound_.turns[0], (std::vector<console::MusicEntry>{{110, 348}, {0, 49}}));
+  std::vector<console::MusicEntry> sweep;
+  for (int f = 200; f <= 6000; f += 100) sweep.push_back({f, 3});
+  EXPECT_EQ(sound_.turns[1], sweep);  // 59 tones of 3 ticks each
+  EXPECT_TRUE(sound_.turns[2].empty());
 }
 
 TEST_F(TurnsTest, InvalidEntriesAreCountedNowhere) {
