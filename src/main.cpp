@@ -1,7 +1,8 @@
-// tarvo: the number-guessing game Tarvolenquistramonde on the terminal.
+// tarvo: the number-guessing game Tarvolenquistramonde on the terminal or in a window.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,27 +11,37 @@
 #include "console/console.h"
 #include "console/fatal_error.h"
 #include "console/hosts/terminal/terminal_host.h"
+#include "console/hosts/window/screenshot.h"
+#include "console/hosts/window/window_host.h"
+#include "console/hosts/window/window_options.h"
 #include "flow/game.h"
 #include "rules/game_state.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarvo [--help] [--version] [--mute] [--wav FILE]\n"
+    "Usage: tarvo [--help] [--version] [--window] [--scale=MODE] [--screenshot FILE]\n"
+    "             [--mute] [--wav FILE]\n"
     "\n"
     "Tarvolenquistramonde v(1.0): find the computer's four different digits.\n"
     "After each guess, \"+n\" counts the digits in their place and \"-n\" the digits\n"
     "that stand elsewhere in the secret; \"0\" means none of them.\n"
     "\n"
     "Keys on the board: F1 Help, F2 Pause, F3 Snitch the number, F4 Reset, Esc Quit.\n"
-    "The game needs a terminal of at least 80 x 25.\n"
+    "The game needs a terminal of at least 80 x 25, or a window with --window.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
 // What the command line asked for; nullopt after an answer (help, version, an error).
-std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOptions& sound) {
+std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOptions& sound,
+                                  console::window::WindowOptions& window) {
   for (int i = 1; i < argc; ++i) {
+    if (const auto taken = console::window::TakeWindowOption(argc, argv, i, window)) {
+      if (taken->empty()) continue;
+      std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
+      return 2;
+    }
     if (const auto taken = console::audio::TakeSoundOption(argc, argv, i, sound)) {
       if (taken->empty()) continue;
       std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
@@ -39,6 +50,7 @@ std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOp
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(console::window::kWindowUsage, stdout);
       std::fputs(console::audio::kSoundUsage, stdout);
       return 0;
     }
@@ -56,14 +68,24 @@ std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOp
 
 int main(int argc, char** argv) {
   console::audio::SoundOptions sound_options;
-  if (const auto answered = ParseArguments(argc, argv, sound_options)) return *answered;
+  console::window::WindowOptions window_options;
+  if (const auto answered = ParseArguments(argc, argv, sound_options, window_options)) {
+    return *answered;
+  }
 
   std::string fatal;
-  std::string sound_words;  // "sound is off", a failed recording: read after the game
+  std::string sound_words;       // "sound is off", a failed recording: read after the game
+  std::string screenshot_words;  // a screenshot that could not be written
   int signal_number = 0;
   try {
-    console::TerminalHost host;
-    console::Console con(host);
+    std::unique_ptr<console::TerminalHost> terminal;
+    std::unique_ptr<console::WindowHost> window;
+    if (window_options.window) {
+      window = std::make_unique<console::WindowHost>(window_options.scale);
+    } else {
+      terminal = std::make_unique<console::TerminalHost>();
+    }
+    console::Console con(window ? static_cast<console::Host&>(*window) : *terminal);
     const auto sound = console::audio::OpenOutput(sound_options, con.Speaker());
     rules::GameState game;
     try {
@@ -74,8 +96,11 @@ int main(int argc, char** argv) {
       con.Shutdown();
     } catch (const console::FatalError& error) {
       fatal = error.what();
-      host.SkipFinalScreen();
+      if (terminal) terminal->SkipFinalScreen();
       con.Shutdown();
+    }
+    if (!window_options.screenshot.empty()) {
+      screenshot_words = console::window::WriteScreenshot(con, window_options.screenshot);
     }
     sound_words = sound->Close();
   } catch (const console::FatalError& error) {
@@ -88,6 +113,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarvo: %s\n", sound_words.substr(from, end - from).c_str());
     from = end + 1;
   }
+  if (!screenshot_words.empty()) std::fprintf(stderr, "tarvo: %s\n", screenshot_words.c_str());
   if (!fatal.empty()) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());
     return 1;
