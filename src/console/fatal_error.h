@@ -22,6 +22,10 @@ class PlatformError : public FatalError {
   explicit PlatformError(const std::string& message) : FatalError(message) {}
 };
 
+// A value as a refusal names it: whole values without a point ("12"), others without
+// trailing zeros ("0.1").
+std::string ValueText(double value);
+
 // Throws FatalError with "operation: detail".
 [[noreturn]] void Refuse(std::string_view operation, std::string_view detail);
 

@@ -14,20 +14,10 @@ constexpr double kLowestCoordinate = -32768;
 constexpr double kHighestCoordinate = 32767;
 constexpr int kSolid = 0xFFFF;
 
-std::string Number(double value) {
-  std::string text = std::to_string(value);
-  // Whole values read as such: "12" rather than "12.000000".
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 // A coordinate rounded to the nearest pixel, halves away from zero.
 int Pixel(std::string_view operation, double value) {
   if (!(value >= kLowestCoordinate && value <= kHighestCoordinate)) {
-    Refuse(operation, "coordinate " + Number(value) + " is outside -32768 to 32767");
+    Refuse(operation, "coordinate " + ValueText(value) + " is outside -32768 to 32767");
   }
   return static_cast<int>(std::lround(value));
 }

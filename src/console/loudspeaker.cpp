@@ -16,21 +16,11 @@ constexpr int kHighestTone = 32767;
 constexpr MusicEntry kBeepTone{880, 116};  // about 0.2 s
 constexpr MusicEntry kBeepPause{0, 29};    // about 0.05 s
 
-std::string Number(double value) {
-  std::string text = std::to_string(value);
-  // "0.100000" reads better as "0.1".
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 }  // namespace
 
 int ToneTicks(double duration) {
   if (!std::isfinite(duration) || duration < 0) {
-    Refuse("Tone", "duration " + Number(duration) + " is not 0 or more");
+    Refuse("Tone", "duration " + ValueText(duration) + " is not 0 or more");
   }
   const double scaled = std::round(22 * duration);
   // Beyond this many twenty-seconds of a tick the cap holds anyway; no overflow below it.
@@ -49,10 +39,10 @@ void Loudspeaker::PlayMusic(std::string_view music) {
 }
 
 void Loudspeaker::Tone(double frequency, double duration_ticks) {
-  if (!std::isfinite(frequency)) Refuse("Tone", "frequency " + Number(frequency));
+  if (!std::isfinite(frequency)) Refuse("Tone", "frequency " + ValueText(frequency));
   const double hz = std::round(frequency);
   if (hz != 0 && (hz < kLowestTone || hz > kHighestTone)) {
-    Refuse("Tone", "frequency " + Number(frequency) + " is not 0 or 37 to 32767");
+    Refuse("Tone", "frequency " + ValueText(frequency) + " is not 0 or 37 to 32767");
   }
   const int ticks = ToneTicks(duration_ticks);
   if (duration_ticks == 0) {
