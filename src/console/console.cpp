@@ -50,7 +50,7 @@ void Console::Check() {
   TakeKeys();
   events_.RunPending(NowTick());
   if (generation_ != presented_generation_ &&
-      host_.Time().Now() - last_present_ >= kPresentInterval) {
+      host_.Time().Now() - first_unpresented_ >= kPresentInterval) {
     Present();
   }
 }
@@ -63,7 +63,6 @@ void Console::Present() {
     host_.Present(text_);
   }
   presented_generation_ = generation_;
-  last_present_ = host_.Time().Now();
 }
 
 void Console::Idle() {

@@ -118,7 +118,13 @@ class Console {
   void TakeKeys();  // keys from the host into the buffer or to their key events
   void Idle();      // the wait of an empty poll after an empty poll
   long long NowTick() const;
-  void Changed() { ++generation_; }
+  // The screen changed. A change is shown at the next idle wait or sound, or by an event check
+  // once it has waited kPresentInterval while the game keeps busy: a short run of writes such
+  // as a clock tick is shown as one frame, never half done.
+  void Changed() {
+    if (generation_ == presented_generation_) first_unpresented_ = host_.Time().Now();
+    ++generation_;
+  }
   void Beeps(int count);
   // Runs a writing operation on the text screen; in mode 9 also draws what it wrote.
   int Write(const std::function<int(TextScreen&)>& operation);
@@ -137,7 +143,7 @@ class Console {
   bool in_check_ = false;
   unsigned long generation_ = 1;
   unsigned long presented_generation_ = 0;
-  Nanos last_present_{};
+  Nanos first_unpresented_{};  // when the oldest change not yet shown was made
 };
 
 }  // namespace console
