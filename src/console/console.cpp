@@ -41,7 +41,7 @@ void Console::TakeKeys() {
     // The keyboard interrupt: a function key whose event is on never reaches the buffer.
     const int function_key = FunctionKeyNumber(key);
     if (function_key != 0 && events_.InterceptKey(function_key)) return true;
-    return keyboard_.Push(key);
+    return keyboard_.Push(key);  // past kMostWaiting the host holds the keys back
   });
 }
 

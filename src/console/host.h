@@ -29,7 +29,7 @@ class Host {
   virtual void Present(const GraphicsScreen&) {}
 
   // Hands over the keys that arrived, oldest first: calls `offer` for each until it returns
-  // false (the keyboard buffer is full) and keeps the rest for the next call. Throws
+  // false (nowhere to put the key) and keeps the rest for the next call. Throws
   // EndRequest when the player or the system asked the program to end.
   virtual void DeliverKeys(const std::function<bool(const KeyText&)>& offer) = 0;
 

@@ -3,7 +3,7 @@
 namespace console {
 
 bool Keyboard::Push(KeyText key) {
-  if (Full() || key.empty()) return false;
+  if (keys_.size() >= kMostWaiting || key.empty()) return false;
   keys_.push_back(std::move(key));
   return true;
 }

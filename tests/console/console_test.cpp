@@ -60,7 +60,7 @@ TEST(ConsoleKeys, KeyPressedBeforeItsEventIsOnIsAnOrdinaryKey) {
   EXPECT_EQ(first, FunctionKey(2));
 }
 
-TEST(ConsoleKeys, BufferHoldsFifteenKeysAndNoKeyIsLost) {
+TEST(ConsoleKeys, NoKeyIsLostBeyondTheFifteenOfThePcBuffer) {
   std::vector<KeyText> keys;
   HeadlessSession s(ReadKeys(keys, 20));
   s.Type("abcdefghijklmnopqrst");
@@ -68,6 +68,21 @@ TEST(ConsoleKeys, BufferHoldsFifteenKeysAndNoKeyIsLost) {
   std::string typed;
   for (const KeyText& k : keys) typed += k;
   EXPECT_EQ(typed, "abcdefghijklmnopqrst");
+}
+
+TEST(ConsoleKeys, KeyEventTakesItsKeyHoweverManyKeysWait) {
+  int f1_runs = 0;
+  HeadlessSession s([&](Console& con) {
+    con.ArmKeyEvent(1, [&] { ++f1_runs; });
+    con.KeyEvents(1, Switch::kOn);
+    while (f1_runs == 0) con.PlayMusic("mb p64");  // a screen that reads no keys
+  });
+  s.RunFor(std::chrono::milliseconds(10));
+  s.Type("abcdefghijklmnopqrst");
+  s.Press(FunctionKey(1));
+  s.RunFor(std::chrono::seconds(5));
+  EXPECT_TRUE(s.Ended());
+  EXPECT_EQ(f1_runs, 1);
 }
 
 TEST(ConsoleTimer, RunsOncePerEighteenTicksWhilePolling) {

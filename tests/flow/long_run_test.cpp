@@ -234,9 +234,9 @@ class Player {
     // another game, and look at the new board before typing on.
     ++wins_;
     revealed_ = false;
-    // A few keys while the tune plays, which it ignores (fewer than the 15 that the keyboard
-    // buffer holds: the keys behind a full buffer wait, F1 and F2 among them).
-    for (int n = Below(6); n > 0; --n) Press(AnyOf({"1", "\r", "y", " "}), Between(2500, 4000));
+    // Keys while the tune plays, which it ignores, sometimes more than the PC's buffer held:
+    // F1 and F2 are still taken when they are pressed.
+    for (int n = Below(24); n > 0; --n) Press(AnyOf({"1", "\r", "y", " "}), Between(2500, 4000));
     if (Below(2) == 0) {
       Press(FunctionKey(2), Between(5000, 20000));
       Press("N", Between(6000, 9000));

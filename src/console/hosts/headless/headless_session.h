@@ -65,7 +65,6 @@ class HeadlessSession {
   std::condition_variable turn_changed_;
   bool game_turn_ = false;
   bool ended_ = false;
-  bool started_ = false;
   std::exception_ptr error_;
   std::thread thread_;
 };
