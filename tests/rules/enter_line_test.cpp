@@ -150,5 +150,13 @@ TEST(EnterLine, EraseAfterAControlCodeLeftTheCursorInColumnOneKeepsGoing) {
   EXPECT_EQ(s->Text(1, 1, 1), "7");
 }
 
+TEST(EnterLine, EraseAfterRightArrowsPastColumnEightyKeepsGoing) {
+  // Ctrl+J and Ctrl+] leave the cursor in column 80 of the name's row; two right arrows then
+  // count the field past column 80.
+  const Entry entry = RunEntry({"\x0A", "\x1D", kRight, kRight, kBackspace, kEnter}, 20, 3, 16);
+  EXPECT_EQ(entry.text, "\x0A\x1D");
+  EXPECT_LE(entry.column, 80);
+}
+
 }  // namespace
 }  // namespace rules
