@@ -14,6 +14,7 @@
 #include "flow/clock_tick.h"
 #include "flow/game.h"
 #include "screens/board.h"
+#include "support/scratch_folder.h"
 
 namespace flow {
 namespace {
@@ -41,22 +42,6 @@ int ClockSeconds(const std::string& text) {
 // "scr.tmp" there.
 class HelpTest : public testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    folder_ =
-        fs::temp_directory_path() / ("tarvo-help-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    session_.reset();
-    fs::current_path(home_);
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
-
   // A board with the clock running, a history line, and the cursor at (row, col); then Help,
   // with the screen recorded just before and just after it.
   void PrepareHelp(int row = 5, int col = 18) {
@@ -101,8 +86,7 @@ class HelpTest : public testing::Test {
   }
   console::HeadlessSession& s() { return *session_; }
 
-  fs::path home_;
-  fs::path folder_;
+  testing_support::ScratchFolder scratch_{"tarvo-help"};  // outlives the session
   rules::GameState game_;
   console::TextScreen before_, after_;
   Step next_ = Step::kEnd;
@@ -161,14 +145,14 @@ TEST_F(HelpTest, SymbolicLinkIsReplacedNeverWrittenThrough) {
 }
 
 TEST_F(HelpTest, UnwritableFolderStillShowsTheViewerAndTheBoardFromMemory) {
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(scratch_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
   if (::access(".", W_OK) == 0) {
     GTEST_SKIP() << "this user writes in a folder without write permission (root)";
   }
   PrepareHelp();
   ViewerDrawsOver();
   ExpectTheBoardBack();
-  EXPECT_TRUE(fs::is_empty(folder_));
+  EXPECT_TRUE(fs::is_empty(scratch_.Path()));
 }
 
 TEST_F(HelpTest, ScreenFileThatCannotBeWrittenIsLeftAlone) {

@@ -19,6 +19,7 @@
 
 #include "console/hosts/headless/headless_session.h"
 #include "flow/game.h"
+#include "support/scratch_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TARVO_SANITIZED 1
@@ -78,21 +79,6 @@ std::string Result(const std::string& guess, const std::string& secret) {
 // as the current folder: Help writes "scr.tmp" there.
 class LongRunTest : public testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    folder_ =
-        fs::temp_directory_path() / ("tarvo-long-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    session_.reset();
-    fs::current_path(home_);
-    fs::remove_all(folder_);
-  }
-
   void Start(double time_of_day) {
     session_ = std::make_unique<console::HeadlessSession>(
         time_of_day, [this](console::Console& con) { RunGame(con, game_); });
@@ -124,7 +110,7 @@ class LongRunTest : public testing::Test {
   }
   console::HeadlessSession& s() { return *session_; }
 
-  fs::path home_, folder_;
+  testing_support::ScratchFolder scratch_{"tarvo-long"};  // outlives the session
   rules::GameState game_;
   std::unique_ptr<console::HeadlessSession> session_;
 };
