@@ -1,0 +1,219 @@
+// How long the terminal host takes to draw the text screen and the graphics screen through
+// the terminal library, and how many bytes it sends. The library runs on a real terminal
+// description (xterm-256color, 80 x 25) but writes into a scratch file instead of a
+// terminal, so the figures are the host's and the library's own work, without the terminal.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "console/hosts/headless/headless_session.h"
+#include "console/hosts/terminal/cell_styles.h"
+#include "console/hosts/terminal/colour_map.h"
+#include "console/hosts/terminal/graphics_painter.h"
+#include "console/hosts/terminal/screen_painter.h"
+#include "rules/game_state.h"
+#include "screens/board.h"
+#include "screens/intro.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace {
+
+using console::TextScreen;
+
+// One session of the terminal library writing into an unlinked scratch file.
+class ScratchTerminal {
+ public:
+  ScratchTerminal() {
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    out_ = std::tmpfile();
+    in_ = std::fopen("/dev/null", "r");
+    session_ = newterm("xterm-256color", out_, in_);
+    if (session_ == nullptr) throw std::runtime_error("no xterm-256color terminal description");
+    set_term(session_);
+    start_color();
+    depth_ = console::DepthFor(has_colors(), COLORS);
+    styles_ = std::make_unique<console::CellStyles>(depth_);
+  }
+  ~ScratchTerminal() {
+    endwin();
+    delscreen(session_);
+    std::fclose(out_);
+    std::fclose(in_);
+  }
+  ScratchTerminal(const ScratchTerminal&) = delete;
+  ScratchTerminal& operator=(const ScratchTerminal&) = delete;
+
+  const console::CellStyles& Styles() const { return *styles_; }
+  console::ColourDepth Depth() const { return depth_; }
+
+  // Bytes the library has written since the last Rewind().
+  long Written() const {
+    std::fflush(out_);
+    struct stat status {};
+    fstat(fileno(out_), &status);
+    return static_cast<long>(status.st_size);
+  }
+  void Rewind() {
+    std::fflush(out_);
+    if (ftruncate(fileno(out_), 0) != 0) throw std::runtime_error("cannot empty the scratch file");
+    std::rewind(out_);
+  }
+
+ private:
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  SCREEN* session_ = nullptr;
+  console::ColourDepth depth_ = console::ColourDepth::kNone;
+  std::unique_ptr<console::CellStyles> styles_;
+};
+
+// The board as a new game shows it, waiting for the player's name.
+TextScreen Board() {
+  console::HeadlessSession s([](console::Console& con) {
+    rules::GameState game;
+    screens::DrawBoard(con, game);
+  });
+  s.RunUntilWaiting();
+  return s.Screen();
+}
+
+// The intro's picture, fully drawn.
+console::GraphicsScreen IntroPicture() {
+  console::HeadlessSession s([](console::Console& con) {
+    rules::GameState game;
+    float result = 0;
+    screens::ShowIntro(con, game, result);
+  });
+  s.RunFor(std::chrono::seconds(2));
+  return s.Host().LastPresentedGraphics();
+}
+
+// A screen full of text: every cell a different letter from the one before, the colour
+// changing every five cells, so the library can neither repeat nor erase runs. `shift`
+// gives another such screen in which every cell differs.
+TextScreen FullOfText(int shift) {
+  TextScreen screen;
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int col = 1; col <= console::kCols; ++col) {
+      const int cell = (row - 1) * console::kCols + (col - 1) + shift;
+      const auto ch = static_cast<std::uint8_t>('!' + cell % 94);
+      const auto colour = static_cast<std::uint8_t>(0x0F + (cell / 5 % 7) * 0x10);
+      screen.SetCell(row, col, ch, colour);
+    }
+  }
+  screen.MoveTo(5, 16);
+  return screen;
+}
+
+void CountBytes(benchmark::State& state, ScratchTerminal& terminal, long frames) {
+  state.counters["bytes_per_frame"] =
+      static_cast<double>(terminal.Written()) / static_cast<double>(frames);
+}
+
+// Every cell of a screen full of text changes from one frame to the next: the most a paint
+// of the text screen can have to do.
+void BM_TextEveryCellChanged(benchmark::State& state) {
+  ScratchTerminal terminal;
+  console::ScreenPainter painter(terminal.Styles());
+  const TextScreen screens[2] = {FullOfText(0), FullOfText(1)};
+  painter.Paint(screens[1], true);
+  terminal.Rewind();
+  long frames = 0;
+  for (auto _ : state) {
+    painter.Paint(screens[frames % 2], true);
+    ++frames;
+    if (frames % 1024 == 0) {
+      state.PauseTiming();
+      CountBytes(state, terminal, 1024);
+      terminal.Rewind();
+      state.ResumeTiming();
+    }
+  }
+  if (frames < 1024) CountBytes(state, terminal, frames);
+}
+BENCHMARK(BM_TextEveryCellChanged);
+
+// The whole board drawn again, as after a resize or the help viewer: clear, every cell.
+void BM_TextBoardRedrawnWhole(benchmark::State& state) {
+  ScratchTerminal terminal;
+  console::ScreenPainter painter(terminal.Styles());
+  const TextScreen board = Board();
+  painter.Paint(board, true);
+  terminal.Rewind();
+  long frames = 0;
+  for (auto _ : state) {
+    painter.Invalidate();
+    painter.Paint(board, true);
+    ++frames;
+    if (frames % 1024 == 0) {
+      state.PauseTiming();
+      CountBytes(state, terminal, 1024);
+      terminal.Rewind();
+      state.ResumeTiming();
+    }
+  }
+  if (frames < 1024) CountBytes(state, terminal, frames);
+}
+BENCHMARK(BM_TextBoardRedrawnWhole);
+
+// One clock tick on the board: the seconds' digit changes, the cursor goes back to the entry.
+void BM_TextClockTick(benchmark::State& state) {
+  ScratchTerminal terminal;
+  console::ScreenPainter painter(terminal.Styles());
+  TextScreen screens[2] = {Board(), Board()};
+  for (auto& screen : screens) screen.MoveTo(5, 16);
+  const std::uint8_t colour = screens[0].ColourAt(4, 52);
+  screens[0].SetCell(4, 59, '1', colour);
+  screens[1].SetCell(4, 59, '2', colour);
+  painter.Paint(screens[1], true);
+  terminal.Rewind();
+  long frames = 0;
+  for (auto _ : state) {
+    painter.Paint(screens[frames % 2], true);
+    ++frames;
+    if (frames % 4096 == 0) {
+      state.PauseTiming();
+      CountBytes(state, terminal, 4096);
+      terminal.Rewind();
+      state.ResumeTiming();
+    }
+  }
+  if (frames < 4096) CountBytes(state, terminal, frames);
+}
+BENCHMARK(BM_TextClockTick);
+
+// The intro's picture drawn whole in half blocks (a mode change draws everything).
+void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
+  ScratchTerminal terminal;
+  console::GraphicsPainter painter(terminal.Styles(), terminal.Depth());
+  const console::GraphicsScreen picture = IntroPicture();
+  painter.Paint(picture);
+  terminal.Rewind();
+  long frames = 0;
+  for (auto _ : state) {
+    painter.Invalidate();
+    painter.Paint(picture);
+    ++frames;
+    if (frames % 256 == 0) {
+      state.PauseTiming();
+      CountBytes(state, terminal, 256);
+      terminal.Rewind();
+      state.ResumeTiming();
+    }
+  }
+  if (frames < 256) CountBytes(state, terminal, frames);
+}
+BENCHMARK(BM_GraphicsIntroRedrawnWhole);
+
+}  // namespace
+
+BENCHMARK_MAIN();
