@@ -152,9 +152,9 @@ std::optional<Rows> GlyphFor(const Font& font, char32_t ch) {
     auto rows = glyph(U'\u00AC');
     if (rows) {
       for (auto& row : *rows) {
-        std::uint8_t mirrored = 0;
+        int mirrored = 0;
         for (int bit = 0; bit < kWidth; ++bit) mirrored |= ((row >> bit) & 1) << (kWidth - 1 - bit);
-        row = mirrored;
+        row = static_cast<std::uint8_t>(mirrored);
       }
     }
     return rows;
