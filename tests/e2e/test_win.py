@@ -9,105 +9,64 @@ and Y end the game with the terminal as it was found.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import Failure, Tmux, at, check, wait_until  # noqa: E402
+from tmux_session import (at, check, check_ended_cleanly, script_main,  # noqa: E402
+                          start_on_board, wait_until)
 
 BLOCKS = "\u25a0" * 4
 
 
-def run(tarvo):
-    work = tempfile.mkdtemp(prefix="tarvo-e2e-win-")
-    tmux = Tmux(f"tarvo-win-{os.getpid()}-{int(time.time() * 1000) % 100000}")
-    try:
-        runtime = os.path.join(work, "runtime")
-        os.makedirs(os.path.join(runtime, "tarvo"), 0o700)
-        os.chmod(runtime, 0o700)
-        with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
-            marker.write(bytes([67]))
-        script = os.path.join(work, "pane.sh")
-        with open(script, "w") as f:
-            f.write('export TERM=xterm-256color\n'
-                    'stty -g > before.txt\n'
-                    '"$1" --mute\n'
-                    'echo $? > status.txt\n'
-                    'stty -g > after.txt\n'
-                    'exec sleep 600\n')
-        tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
-                 "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "LANG=C.UTF-8", "-c", work,
-                 "sh", script, os.path.abspath(tarvo))
+def run(tmux, work, tarvo):
+    start_on_board(tmux, work, tarvo, "--mute")
 
-        wait_until("the name entry", lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: ", tmux)
-        tmux.keys("Zoe", literal=True)
-        tmux.keys("Enter")
-        wait_until("the masked secret and the guess entry",
-                   lambda: at(tmux.lines(), 4, 16, 4) == BLOCKS
-                   and at(tmux.lines(), 5, 3, 13) == " Your Input: ", tmux)
+    wait_until("the name entry", lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: ", tmux)
+    tmux.keys("Zoe", literal=True)
+    tmux.keys("Enter")
+    wait_until("the masked secret and the guess entry",
+               lambda: at(tmux.lines(), 4, 16, 4) == BLOCKS
+               and at(tmux.lines(), 5, 3, 13) == " Your Input: ", tmux)
 
-        # F3 and Y: the secret is written over the blocks.
-        tmux.keys("F3")
-        wait_until("the prompt", lambda: "Are you sure ?" in at(tmux.lines(), 25, 21, 30), tmux)
-        tmux.keys("y", literal=True)
-        wait_until("the revealed secret", lambda: at(tmux.lines(), 4, 16, 4).isdigit(), tmux)
-        secret = at(tmux.lines(), 4, 16, 4)
-        check(len(set(secret)) == 4, f"the secret repeats a digit: {secret}")
+    # F3 and Y: the secret is written over the blocks.
+    tmux.keys("F3")
+    wait_until("the prompt", lambda: "Are you sure ?" in at(tmux.lines(), 25, 21, 30), tmux)
+    tmux.keys("y", literal=True)
+    wait_until("the revealed secret", lambda: at(tmux.lines(), 4, 16, 4).isdigit(), tmux)
+    secret = at(tmux.lines(), 4, 16, 4)
+    check(len(set(secret)) == 4, f"the secret repeats a digit: {secret}")
 
-        tmux.keys(secret, literal=True)
-        tmux.keys("Enter")
-        wait_until("the winning line in the history",
-                   lambda: at(tmux.lines(), 8, 1, 31) == f" 1            {secret}          + 4",
-                   tmux)
-        greeting = "Bravooo..... Zoe"
-        wait_until("the greeting at row 6", lambda: at(tmux.lines(), 6, 26, 16) == greeting, tmux,
-                   deadline=15)
+    tmux.keys(secret, literal=True)
+    tmux.keys("Enter")
+    wait_until("the winning line in the history",
+               lambda: at(tmux.lines(), 8, 1, 31) == f" 1            {secret}          + 4",
+               tmux)
+    greeting = "Bravooo..... Zoe"
+    wait_until("the greeting at row 6", lambda: at(tmux.lines(), 6, 26, 16) == greeting, tmux,
+               deadline=15)
 
-        # The greeting blinks: the host shows and hides it in turns.
-        seen = set()
-        end = time.monotonic() + 3
-        while time.monotonic() < end and len(seen) < 2:
-            seen.add(at(tmux.lines(), 6, 26, 16) == greeting)
-            time.sleep(0.05)
-        check(seen == {True, False}, "the greeting does not blink")
+    # The greeting blinks: the host shows and hides it in turns.
+    seen = set()
+    end = time.monotonic() + 3
+    while time.monotonic() < end and len(seen) < 2:
+        seen.add(at(tmux.lines(), 6, 26, 16) == greeting)
+        time.sleep(0.05)
+    check(seen == {True, False}, "the greeting does not blink")
 
-        wait_until("the win screen's key row",
-                   lambda: at(tmux.lines(), 25, 26, 27) == " F1 Again..        F2 Quit ", tmux,
-                   deadline=20)
-        rows = tmux.coloured_rows()
-        check(rows[24][30][1:] == (231, 124), f"the key row is not white on red: {rows[24][30]}")
+    wait_until("the win screen's key row",
+               lambda: at(tmux.lines(), 25, 26, 27) == " F1 Again..        F2 Quit ", tmux,
+               deadline=20)
+    rows = tmux.coloured_rows()
+    check(rows[24][30][1:] == (231, 124), f"the key row is not white on red: {rows[24][30]}")
 
-        tmux.keys("F2")
-        wait_until("the quit prompt", lambda: "Are you sure ?" in at(tmux.lines(), 25, 21, 30),
-                   tmux)
-        tmux.keys("Y")
-        wait_until("the end", lambda: os.path.exists(os.path.join(work, "after.txt")), tmux)
-        with open(os.path.join(work, "status.txt")) as f:
-            check(f.read().strip() == "0", "the game did not end with status 0")
-        with open(os.path.join(work, "before.txt")) as b, open(os.path.join(work, "after.txt")) as a:
-            check(b.read() == a.read(), "the terminal's modes differ after the end")
-        check(tmux.show("#{alternate_on}") == "0", "an alternate screen is left on")
-        check(tmux.show("#{cursor_flag}") == "1", "the cursor is left hidden")
-    finally:
-        tmux.kill()
-        shutil.rmtree(work, ignore_errors=True)
-
-
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("ok")
-    return 0
+    tmux.keys("F2")
+    wait_until("the quit prompt", lambda: "Are you sure ?" in at(tmux.lines(), 25, 21, 30),
+               tmux)
+    tmux.keys("Y")
+    check_ended_cleanly(tmux, work)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(script_main(__doc__, run, "tarvo-win-"))

@@ -3,7 +3,10 @@ back as text and as colours. Shared by the end-to-end tests."""
 
 import os
 import re
+import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 DEADLINE = 10.0  # seconds to wait for anything to show
@@ -124,3 +127,64 @@ def line_colours(coloured_line, fg, bg):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def start_on_board(tmux, work, tarvo, *options):
+    """Starts tarvo in the pane as a second start on this boot (the intro marker set in a
+    fresh XDG_RUNTIME_DIR under `work`), with the tty modes saved before and after it ran in
+    before.txt and after.txt and its exit status in status.txt."""
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
+    os.chmod(runtime, 0o700)
+    with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
+        marker.write(bytes([67]))
+    script = os.path.join(work, "pane.sh")
+    with open(script, "w") as f:
+        # tmux sets TERM itself; the game gets a terminal type every system has.
+        f.write('export TERM=xterm-256color\n'
+                'stty -g > before.txt\n'
+                '"$@"\n'
+                'echo $? > status.txt\n'
+                'stty -g > after.txt\n'
+                'exec sleep 600\n')
+    tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
+             "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "LANG=C.UTF-8", "-c", work,
+             "sh", script, os.path.abspath(tarvo), *options)
+
+
+def check_ended_cleanly(tmux, work):
+    """After the end: status 0, the tty modes as before, no alternate screen, the cursor on."""
+    after = os.path.join(work, "after.txt")
+    wait_until("the end of the program",
+               lambda: os.path.exists(after) and os.path.getsize(after) > 0, tmux)
+    with open(os.path.join(work, "status.txt")) as f:
+        status = f.read().strip()
+    check(status == "0", f"exit status {status}")
+    with open(os.path.join(work, "before.txt")) as f:
+        before_modes = f.read().strip()
+    with open(after) as f:
+        after_modes = f.read().strip()
+    check(before_modes == after_modes,
+          f"tty modes changed:\n before {before_modes}\n after  {after_modes}")
+    check(tmux.show("#{alternate_on}") == "0", "the alternate screen is still on")
+    check(tmux.show("#{cursor_flag}") == "1", "the cursor is still hidden")
+
+
+def script_main(doc, run, prefix):
+    """The command line of an end-to-end script: `script path/to/tarvo`; `run(work, tarvo)`
+    gets a fresh folder and a private tmux server, both gone afterwards."""
+    if len(sys.argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    work = tempfile.mkdtemp(prefix=prefix)
+    tmux = Tmux(f"{prefix}{os.getpid()}-{int(time.time() * 1000) % 100000}")
+    try:
+        run(tmux, work, sys.argv[1])
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        tmux.kill()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
