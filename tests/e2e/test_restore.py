@@ -9,7 +9,8 @@ SIGHUP and SIGINT sent with kill, a fatal error after the terminal was taken ove
 recording into a folder that does not exist), and SIGTERM while the help viewer runs. After
 each, the tty modes (`stty -g`) are the ones from before the start, the cursor is visible,
 no alternate screen is left on and "scr.tmp" is gone. After SIGKILL during help the file may
-stay behind; the test only cleans up. The cases run side by side, each on its own tmux server.
+stay behind; the test only cleans up. A terminal that goes away during the intro, with no
+SIGHUP passed on, ends the game too. The cases run side by side, each on its own tmux server.
 """
 
 import os
@@ -144,7 +145,7 @@ class Run:
 
     def close(self):
         self.tmux.kill()
-        for pid in self.left_behind:
+        for pid in [self.shell, *self.left_behind]:
             try:
                 os.kill(pid, signal.SIGKILL)
             except OSError:
@@ -235,6 +236,19 @@ def term_during_help(run):
     return run.ended(), 128 + signal.SIGTERM
 
 
+def hang_up_at_intro(run):
+    # The terminal goes away while the intro plays its tunes, and the shell keeps SIGHUP to
+    # itself: the game has to notice by itself and end.
+    wait_until("the intro's picture", lambda: "\u2580" in run.tmux.lines()[0], run.tmux)
+    game = run.game_pid()
+    run.tmux.kill()
+    end = time.monotonic() + DEADLINE
+    while os.path.exists(f"/proc/{game}") and program_name(game) == "tarvo":
+        check(time.monotonic() < end, "the game runs on after its terminal went away")
+        time.sleep(0.05)
+    return None, None  # no terminal left to look at
+
+
 def kill_during_help(run):
     os.kill(into_help(run), signal.SIGKILL)
     return run.ended(), None  # the terminal cannot be put back; scr.tmp may stay
@@ -252,6 +266,7 @@ CASES = [
     ("fatal-error", fatal_error, ("--wav", "/nonexistent/dir/x.wav"), False, False),
     ("help-sigterm", term_during_help, (), False, True),
     ("help-sigkill", kill_during_help, (), False, True),
+    ("intro-hang-up", hang_up_at_intro, (), True, False),
 ]
 
 

@@ -23,6 +23,8 @@ namespace {
 
 // More keys than anyone types ahead; beyond this (a huge paste) keys are dropped.
 constexpr std::size_t kMostKeysKept = 4096;
+// How often a game that keeps busy (a tune loop) looks whether its terminal went away.
+constexpr Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
 
 std::optional<std::string> GetEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -91,9 +93,21 @@ void TerminalHost::ShowMode(bool graphics) {
 void TerminalHost::DeliverKeys(const std::function<bool(const KeyText&)>& offer) {
   if (restored_) return;
   HandleSignals();
+  NoticeHangUp();
   ThrowIfEnding();
   ReadKeys();
   while (!keys_.empty() && offer(keys_.front())) keys_.pop_front();
+}
+
+void TerminalHost::NoticeHangUp() {
+  const Nanos now = Now();
+  if (now - last_hangup_check_ < kHangUpCheckInterval) return;
+  last_hangup_check_ = now;
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+      end_signal_ == 0 && !end_thrown_) {
+    end_signal_ = SIGHUP;
+  }
 }
 
 void TerminalHost::ReadKeys() {

@@ -70,6 +70,9 @@ class TerminalHost final : public Host, public TimeSource {
   // Acts on what the signal handlers noted; the end request is kept for ThrowIfEnding().
   void HandleSignals();
   void ThrowIfEnding();
+  // A terminal that went away shows only as a hang-up on standard input when nobody passes
+  // SIGHUP on (a shell that ignores it); noted as SIGHUP. Looked at a few times a second.
+  void NoticeHangUp();
   void Suspend();
   void RedrawAll();
   // The next present is of the graphics screen (true) or the text screen: a change draws all.
@@ -87,6 +90,7 @@ class TerminalHost final : public Host, public TimeSource {
   std::deque<KeyText> keys_;
   int end_signal_ = 0;       // an end request not yet thrown
   bool end_thrown_ = false;  // EndRequest was thrown: the game is on its way out
+  Nanos last_hangup_check_{};
   bool print_final_screen_ = true;
   bool restored_ = false;
   std::vector<std::string> notes_;  // told on stderr once the terminal is back
