@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-bench
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure clean test-asan test-tsan bench
+.PHONY: play test build deps configure clean test-asan test-tsan test-fuzz bench
 
 # build/ comes first on the PATH, so that F1 finds the help viewer kavro built beside tarvo.
 play: build
@@ -39,6 +39,16 @@ test-tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target audio_tests console_tests
 	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/audio_tests
 	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/console_tests --gtest_filter='$(TSAN_CONSOLE_TESTS)'
+
+# The libFuzzer targets (clang): the seed corpora and regression cases replayed, then each
+# target fuzzed for FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+test-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DTARVO_FUZZ=ON \
+	      -DTARVO_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure -j $(JOBS)
 
 # Speed figures (not tests): the benchmark programs, then the scripts of tools/bench.
 bench: deps
