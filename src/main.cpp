@@ -30,8 +30,8 @@ constexpr const char* kUsage =
     "Keys on the board: F1 Help, F2 Pause, F3 Snitch the number, F4 Reset, Esc Quit.\n"
     "The game needs a terminal of at least 80 x 25, or a window with --window.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n";
 
 // What the command line asked for; nullopt after an answer (help, version, an error).
 std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOptions& sound,

@@ -13,8 +13,8 @@ struct SoundOptions {
 
 // The lines of the usage text that describe the sound options.
 inline constexpr const char* kSoundUsage =
-    "  --wav FILE  record the loudspeaker to FILE (16-bit mono WAV)\n"
-    "  --mute      play no sound (the game keeps the sound's timing)\n";
+    "  --wav FILE         record the loudspeaker to FILE (16-bit mono WAV)\n"
+    "  --mute             play no sound (the game keeps the sound's timing)\n";
 
 // Reads argv[index] as a sound option: "--mute", "--wav FILE" or "--wav=FILE". Returns
 // nullopt when it is none. Otherwise stores it in `options`, leaves `index` at the option's
