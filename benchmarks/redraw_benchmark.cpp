@@ -119,6 +119,24 @@ void CountBytes(benchmark::State& state, ScratchTerminal& terminal, long frames)
       static_cast<double>(terminal.Written()) / static_cast<double>(frames);
 }
 
+// Runs `paint(frame)` once per benchmark iteration and counts the bytes written, taking the
+// terminal's output away every `batch` frames outside the timing.
+template <typename Paint>
+void PaintFrames(benchmark::State& state, ScratchTerminal& terminal, long batch, Paint paint) {
+  long frames = 0;
+  for (auto _ : state) {
+    paint(frames);
+    ++frames;
+    if (frames % batch == 0) {
+      state.PauseTiming();
+      CountBytes(state, terminal, batch);
+      terminal.Rewind();
+      state.ResumeTiming();
+    }
+  }
+  if (frames < batch) CountBytes(state, terminal, frames);
+}
+
 // Every cell of a screen full of text changes from one frame to the next: the most a paint
 // of the text screen can have to do.
 void BM_TextEveryCellChanged(benchmark::State& state) {
@@ -127,18 +145,8 @@ void BM_TextEveryCellChanged(benchmark::State& state) {
   const TextScreen screens[2] = {FullOfText(0), FullOfText(1)};
   painter.Paint(screens[1], true);
   terminal.Rewind();
-  long frames = 0;
-  for (auto _ : state) {
-    painter.Paint(screens[frames % 2], true);
-    ++frames;
-    if (frames % 1024 == 0) {
-      state.PauseTiming();
-      CountBytes(state, terminal, 1024);
-      terminal.Rewind();
-      state.ResumeTiming();
-    }
-  }
-  if (frames < 1024) CountBytes(state, terminal, frames);
+  PaintFrames(state, terminal, 1024,
+              [&](long frames) { painter.Paint(screens[frames % 2], true); });
 }
 BENCHMARK(BM_TextEveryCellChanged);
 
@@ -149,19 +157,10 @@ void BM_TextBoardRedrawnWhole(benchmark::State& state) {
   const TextScreen board = Board();
   painter.Paint(board, true);
   terminal.Rewind();
-  long frames = 0;
-  for (auto _ : state) {
+  PaintFrames(state, terminal, 1024, [&](long) {
     painter.Invalidate();
     painter.Paint(board, true);
-    ++frames;
-    if (frames % 1024 == 0) {
-      state.PauseTiming();
-      CountBytes(state, terminal, 1024);
-      terminal.Rewind();
-      state.ResumeTiming();
-    }
-  }
-  if (frames < 1024) CountBytes(state, terminal, frames);
+  });
 }
 BENCHMARK(BM_TextBoardRedrawnWhole);
 
@@ -176,18 +175,8 @@ void BM_TextClockTick(benchmark::State& state) {
   screens[1].SetCell(4, 59, '2', colour);
   painter.Paint(screens[1], true);
   terminal.Rewind();
-  long frames = 0;
-  for (auto _ : state) {
-    painter.Paint(screens[frames % 2], true);
-    ++frames;
-    if (frames % 4096 == 0) {
-      state.PauseTiming();
-      CountBytes(state, terminal, 4096);
-      terminal.Rewind();
-      state.ResumeTiming();
-    }
-  }
-  if (frames < 4096) CountBytes(state, terminal, frames);
+  PaintFrames(state, terminal, 4096,
+              [&](long frames) { painter.Paint(screens[frames % 2], true); });
 }
 BENCHMARK(BM_TextClockTick);
 
@@ -198,19 +187,10 @@ void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
   const console::GraphicsScreen picture = IntroPicture();
   painter.Paint(picture);
   terminal.Rewind();
-  long frames = 0;
-  for (auto _ : state) {
+  PaintFrames(state, terminal, 256, [&](long) {
     painter.Invalidate();
     painter.Paint(picture);
-    ++frames;
-    if (frames % 256 == 0) {
-      state.PauseTiming();
-      CountBytes(state, terminal, 256);
-      terminal.Rewind();
-      state.ResumeTiming();
-    }
-  }
-  if (frames < 256) CountBytes(state, terminal, frames);
+  });
 }
 BENCHMARK(BM_GraphicsIntroRedrawnWhole);
 
