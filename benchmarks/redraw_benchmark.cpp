@@ -1,12 +1,13 @@
-// How long the terminal host takes to draw the text screen and the graphics screen through
-// the terminal library, and how many bytes it sends. The library runs on a real terminal
-// description (xterm-256color, 80 x 25) but writes into a scratch file instead of a
-// terminal, so the figures are the host's and the library's own work, without the terminal.
+// How long the terminal host takes to draw the text screen (with its own control strings) and
+// the graphics screen (through the terminal library), and how many bytes it sends. The library runs
+// on a real terminal description (xterm-256color, 80 x 25) but writes into a scratch file instead
+// of a terminal, so the figures are the host's and the library's own work, without the terminal.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +35,7 @@ class ScratchTerminal {
   ScratchTerminal() {
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
+    std::setlocale(LC_CTYPE, "C.UTF-8");  // as the game chooses in a bare environment
     out_ = std::tmpfile();
     in_ = std::fopen("/dev/null", "r");
     session_ = newterm("xterm-256color", out_, in_);
@@ -53,6 +55,8 @@ class ScratchTerminal {
   ScratchTerminal& operator=(const ScratchTerminal&) = delete;
 
   const console::CellStyles& Styles() const { return *styles_; }
+  // The descriptor the library writes to, which the text screen's painter writes to too.
+  int Fd() const { return fileno(out_); }
   console::ColourDepth Depth() const { return depth_; }
 
   // Bytes the library has written since the last Rewind().
@@ -141,7 +145,7 @@ void PaintFrames(benchmark::State& state, ScratchTerminal& terminal, long batch,
 // of the text screen can have to do.
 void BM_TextEveryCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::ScreenPainter painter(terminal.Styles());
+  console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
   const TextScreen screens[2] = {FullOfText(0), FullOfText(1)};
   painter.Paint(screens[1], true);
   terminal.Rewind();
@@ -153,7 +157,7 @@ BENCHMARK(BM_TextEveryCellChanged);
 // The whole board drawn again, as after a resize or the help viewer: clear, every cell.
 void BM_TextBoardRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::ScreenPainter painter(terminal.Styles());
+  console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
   const TextScreen board = Board();
   painter.Paint(board, true);
   terminal.Rewind();
@@ -167,7 +171,7 @@ BENCHMARK(BM_TextBoardRedrawnWhole);
 // One clock tick on the board: the seconds' digit changes, the cursor goes back to the entry.
 void BM_TextClockTick(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::ScreenPainter painter(terminal.Styles());
+  console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
   TextScreen screens[2] = {Board(), Board()};
   for (auto& screen : screens) screen.MoveTo(5, 16);
   const std::uint8_t colour = screens[0].ColourAt(4, 52);

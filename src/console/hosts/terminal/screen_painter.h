@@ -1,22 +1,28 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/hosts/terminal/cell_styles.h"
 #include "console/hosts/terminal/colour_map.h"
+#include "console/hosts/terminal/terminal_writer.h"
 #include "console/text_screen.h"
 
 namespace console {
 
-// Draws the text screen at the top left of the terminal through the terminal library: only
-// the cells that changed since the last paint (or whose blink phase changed), the cursor
-// where the screen shows it, and one refresh per paint. A terminal smaller than 80 x 25 gets
-// a centred notice instead, until it is large enough again.
+// Draws the text screen at the top left of the terminal with its own control strings: only
+// the cells that changed since the last paint (or whose blink phase changed), colours only
+// where they differ from what the terminal already draws with, the cursor where the screen
+// shows it, all in one write per paint. The terminal library is left out of these paints; it
+// clears the terminal before a paint of everything and draws the centred notice that a
+// terminal smaller than 80 x 25 gets instead, until it is large enough again.
 class ScreenPainter {
  public:
-  // Draws with these styles, which must outlive the painter.
-  explicit ScreenPainter(const CellStyles& styles);
+  // Draws with these styles, which must outlive the painter, to the terminal's descriptor
+  // `fd` (the one the terminal library writes to).
+  ScreenPainter(const CellStyles& styles, int fd);
 
   // Shows this screen with blinking cells in the given phase.
   void Paint(const TextScreen& screen, bool blink_on);
@@ -26,6 +32,11 @@ class ScreenPainter {
   // The terminal no longer shows what was painted (resize, resume, a program that ran):
   // the next paint draws everything.
   void Invalidate();
+  // The terminal library draws next or hands the terminal back (the graphics screen, a
+  // suspension, a program, the end): the terminal gets the plain pen and the hidden cursor
+  // the library believes it has, the library's next refresh draws everything, and so does
+  // the next paint.
+  void Release();
 
   // Blinking cells are in view, so the blink phase has to be kept up.
   bool BlinkInView() const { return valid_ && any_blinking_; }
@@ -33,18 +44,24 @@ class ScreenPainter {
   const std::optional<TextScreen>& Last() const { return last_; }
 
  private:
-  void DrawCell(int row, int col, std::uint8_t ch, std::uint8_t colour, bool blink_on);
+  void ClearThroughLibrary();
+  void KeepLibraryQuiet();
+  // The encoded glyph and the pen (index into pens_) a cell is drawn with.
+  void Describe(std::uint8_t ch, std::uint8_t colour, bool blink_on, std::string& glyph,
+                std::size_t& pen) const;
   void DrawNotice(int rows, int cols);
-  void ShowCursor(bool visible);
 
-  const CellStyles& styles_;
+  std::array<Pen, 16 * 8> pens_{};  // foreground 0-15, background 0-7
+  TerminalWriter writer_;
+  int fd_;
+  bool skip_last_cell_ = false;  // the terminal scrolls after a glyph in its last cell
   std::optional<TextScreen> last_;
+  bool drawn_ = false;    // painted since the library last drew
   bool valid_ = false;    // the terminal shows last_ as painted
   bool blink_on_ = true;  // the phase the blinking cells are drawn in
   bool any_blinking_ = false;
   int notice_rows_ = 0;  // size the notice was drawn for (0: no notice shown)
   int notice_cols_ = 0;
-  int cursor_state_ = -1;  // what the cursor was last set to: 0 hidden, 1 shown, -1 unknown
 };
 
 }  // namespace console

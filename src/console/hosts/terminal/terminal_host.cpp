@@ -42,7 +42,7 @@ timespec ToTimespec(Nanos span) {
 TerminalHost::TerminalHost()
     : start_(std::chrono::steady_clock::now()),
       styles_(guard_.Depth()),
-      painter_(styles_),
+      painter_(styles_, STDOUT_FILENO),
       graphics_painter_(styles_, guard_.Depth()),
       marker_(GetEnvironment("XDG_RUNTIME_DIR")) {}
 
@@ -57,6 +57,7 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::Restore() {
   if (restored_) return;
   restored_ = true;
+  painter_.Release();
   guard_.End();
   if (print_final_screen_ && !showing_graphics_ && painter_.Last() && guard_.HasAlternateScreen() &&
       guard_.Cols() >= kCols) {
@@ -86,7 +87,7 @@ void TerminalHost::Present(const GraphicsScreen& screen) {
 void TerminalHost::ShowMode(bool graphics) {
   if (graphics == showing_graphics_) return;
   showing_graphics_ = graphics;
-  painter_.Invalidate();
+  painter_.Release();  // the library draws the graphics screen; back from it, all is drawn
   graphics_painter_.Invalidate();
 }
 
@@ -133,6 +134,7 @@ void TerminalHost::ReadKeys() {
 
 bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   if (restored_) return false;
+  painter_.Release();
   guard_.Lend();
   const bool started = RunAndWait(argv, &signals_);
   guard_.TakeBack();
@@ -216,6 +218,7 @@ void TerminalHost::ThrowIfEnding() {
 }
 
 void TerminalHost::Suspend() {
+  painter_.Release();
   guard_.Lend();
   signals_.StopProcess();  // until the shell continues the game
   guard_.TakeBack();
