@@ -10,14 +10,12 @@ Where kavro is not on the PATH, the shell's message flashes and the board comes 
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import Failure, Tmux, at, check, wait_until  # noqa: E402
+from tmux_session import Tmux, at, cases_main, check, wait_until  # noqa: E402
 
 CLOCK_ROW, CLOCK_COL, CLOCK_LEN = 4, 52, 8  # the running clock, the one field that may move
 
@@ -147,20 +145,8 @@ def missing_viewer_brings_the_board_back(work, tarvo):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    work = tempfile.mkdtemp(prefix="tarvo-e2e-help-")
-    try:
-        help_shows_and_q_returns(work, sys.argv[1])
-        missing_viewer_brings_the_board_back(work, sys.argv[1])
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    return cases_main(__doc__, "tarvo-e2e-help-",
+                      [help_shows_and_q_returns, missing_viewer_brings_the_board_back])
 
 
 if __name__ == "__main__":

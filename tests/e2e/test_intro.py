@@ -9,14 +9,12 @@ board and leaves the marker. A second start on the same boot goes straight to th
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import Failure, Tmux, at, check, wait_until  # noqa: E402
+from tmux_session import Tmux, at, cases_main, check, wait_until  # noqa: E402
 
 HALF_BLOCK = "\u2580"
 # The PC colours as the nearest colours of the 256-colour palette.
@@ -141,22 +139,12 @@ def second_start_goes_to_the_board(work, tarvo, runtime):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    work = tempfile.mkdtemp(prefix="tarvo-e2e-intro-")
-    try:
+    def both_starts(work, tarvo):
         runtime = os.path.join(work, "runtime")  # a boot on which the intro has not shown yet
         os.mkdir(runtime, 0o700)
-        first_start_shows_the_intro(work, sys.argv[1], runtime)
-        second_start_goes_to_the_board(work, sys.argv[1], runtime)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+        first_start_shows_the_intro(work, tarvo, runtime)
+        second_start_goes_to_the_board(work, tarvo, runtime)
+    return cases_main(__doc__, "tarvo-e2e-intro-", [both_starts])
 
 
 if __name__ == "__main__":

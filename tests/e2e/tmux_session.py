@@ -170,21 +170,31 @@ def check_ended_cleanly(tmux, work):
     check(tmux.show("#{cursor_flag}") == "1", "the cursor is still hidden")
 
 
-def script_main(doc, run, prefix):
-    """The command line of an end-to-end script: `script path/to/tarvo`; `run(work, tarvo)`
-    gets a fresh folder and a private tmux server, both gone afterwards."""
+def cases_main(doc, prefix, cases):
+    """The command line of an end-to-end script: `script path/to/tarvo`; each case is called
+    as case(work, tarvo) with one fresh folder, gone afterwards."""
     if len(sys.argv) != 2:
         print(doc, file=sys.stderr)
         return 2
     work = tempfile.mkdtemp(prefix=prefix)
-    tmux = Tmux(f"{prefix}{os.getpid()}-{int(time.time() * 1000) % 100000}")
     try:
-        run(tmux, work, sys.argv[1])
+        for case in cases:
+            case(work, sys.argv[1])
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     finally:
-        tmux.kill()
         shutil.rmtree(work, ignore_errors=True)
     print("ok")
     return 0
+
+
+def script_main(doc, run, prefix):
+    """cases_main for one case `run(tmux, work, tarvo)` on a private tmux server."""
+    def case(work, tarvo):
+        tmux = Tmux(f"{prefix}{os.getpid()}-{int(time.time() * 1000) % 100000}")
+        try:
+            run(tmux, work, tarvo)
+        finally:
+            tmux.kill()
+    return cases_main(doc, prefix, [case])
