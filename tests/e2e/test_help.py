@@ -15,7 +15,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import Tmux, at, cases_main, check, wait_until  # noqa: E402
+from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa: E402
+                          wait_until)
 
 CLOCK_ROW, CLOCK_COL, CLOCK_LEN = 4, 52, 8  # the running clock, the one field that may move
 
@@ -70,19 +71,6 @@ def board_is_back(tmux, before_text, before_colours):
             and tmux.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 4 15")
 
 
-def quit_game(tmux, folder):
-    tmux.keys("Escape")
-    wait_until("the quit confirmation",
-               lambda: at(tmux.lines(), 25, 21, 14) == "Are you sure ?", tmux)
-    tmux.keys("y")
-    status_file = os.path.join(folder, "status.txt")
-    wait_until("the end of the program",
-               lambda: os.path.exists(status_file) and os.path.getsize(status_file) > 0, tmux)
-    with open(status_file) as f:
-        status = f.read().strip()
-    check(status == "0", f"exit status {status}")
-
-
 def help_shows_and_q_returns(work, tarvo):
     build = os.path.dirname(os.path.abspath(tarvo))
     check(os.access(os.path.join(build, "kavro"), os.X_OK), f"no kavro beside {tarvo}")
@@ -123,7 +111,7 @@ def help_shows_and_q_returns(work, tarvo):
         tmux.keys("5678", literal=True)
         tmux.keys("Enter")
         wait_until("the second guess", lambda: at(tmux.lines(), 5, 52, 2) == " 2", tmux)
-        quit_game(tmux, folder)
+        quit_from_board(tmux, folder)
     finally:
         tmux.kill()
 
@@ -139,7 +127,7 @@ def missing_viewer_brings_the_board_back(work, tarvo):
         wait_until("the board after the shell's message",
                    lambda: board_is_back(tmux, before_text, before_colours), tmux)
         check(not os.path.lexists(os.path.join(folder, "scr.tmp")), "scr.tmp is still there")
-        quit_game(tmux, folder)
+        quit_from_board(tmux, folder)
     finally:
         tmux.kill()
 

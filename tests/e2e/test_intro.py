@@ -14,7 +14,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import Tmux, at, cases_main, check, wait_until  # noqa: E402
+from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa: E402
+                          wait_until)
 
 HALF_BLOCK = "\u2580"
 # The PC colours as the nearest colours of the 256-colour palette.
@@ -77,20 +78,11 @@ def on_board(tmux):
     return at(tmux.lines(), 3, 4, 12) == " Your Name: "
 
 
-def quit_game(tmux, folder):
+def enter_name_and_quit(tmux, folder):
     tmux.keys("Ann", literal=True)
     tmux.keys("Enter")
     wait_until("the guess entry", lambda: at(tmux.lines(), 5, 3, 13) == " Your Input: ", tmux)
-    tmux.keys("Escape")
-    wait_until("the quit confirmation",
-               lambda: at(tmux.lines(), 25, 21, 14) == "Are you sure ?", tmux)
-    tmux.keys("y")
-    status_file = os.path.join(folder, "status.txt")
-    wait_until("the end of the program",
-               lambda: os.path.exists(status_file) and os.path.getsize(status_file) > 0, tmux)
-    with open(status_file) as f:
-        status = f.read().strip()
-    check(status == "0", f"exit status {status}")
+    quit_from_board(tmux, folder)
 
 
 def first_start_shows_the_intro(work, tarvo, runtime):
@@ -116,7 +108,7 @@ def first_start_shows_the_intro(work, tarvo, runtime):
         with open(os.path.join(runtime, "tarvo", "intro-shown"), "rb") as f:
             marker = f.read()
         check(marker == bytes([67]), f"the marker holds {marker!r}")
-        quit_game(tmux, folder)
+        enter_name_and_quit(tmux, folder)
     finally:
         tmux.kill()
 
@@ -133,7 +125,7 @@ def second_start_goes_to_the_board(work, tarvo, runtime):
 
         wait_until("the board", board_without_intro, tmux)
         check(not seen, "the intro showed on the second start")
-        quit_game(tmux, folder)
+        enter_name_and_quit(tmux, folder)
     finally:
         tmux.kill()
 

@@ -152,6 +152,20 @@ def start_on_board(tmux, work, tarvo, *options):
              "sh", script, os.path.abspath(tarvo), *options)
 
 
+def quit_from_board(tmux, folder):
+    """Esc and Y on the board; the game ends with status 0 (written to folder/status.txt)."""
+    tmux.keys("Escape")
+    wait_until("the quit confirmation",
+               lambda: at(tmux.lines(), 25, 21, 14) == "Are you sure ?", tmux)
+    tmux.keys("y")
+    status_file = os.path.join(folder, "status.txt")
+    wait_until("the end of the program",
+               lambda: os.path.exists(status_file) and os.path.getsize(status_file) > 0, tmux)
+    with open(status_file) as f:
+        status = f.read().strip()
+    check(status == "0", f"exit status {status}")
+
+
 def check_ended_cleanly(tmux, work):
     """After the end: status 0, the tty modes as before, no alternate screen, the cursor on."""
     after = os.path.join(work, "after.txt")
