@@ -67,7 +67,7 @@ void EventLayer::Count(long long now_tick) {
   }
 }
 
-void EventLayer::Run(Record& record, long long now_tick) {
+void EventLayer::Run(Record& record) {
   record.pending = false;
   record.running = true;
   record.switched_while_running = false;
@@ -82,17 +82,16 @@ void EventLayer::Run(Record& record, long long now_tick) {
   // A copy runs: a handler that arms its own event again replaces the one running.
   const Handler handler = record.handler;
   handler();
-  (void)now_tick;
 }
 
 void EventLayer::RunPending(long long now_tick) {
   Count(now_tick);
   if (timer_.pending && timer_.sw == Switch::kOn && !timer_.running && timer_.handler) {
-    Run(timer_, now_tick);
+    Run(timer_);
   }
   for (Record& record : keys_) {
     if (record.pending && record.sw == Switch::kOn && !record.running && record.handler) {
-      Run(record, now_tick);
+      Run(record);
     }
   }
 }

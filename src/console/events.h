@@ -61,7 +61,7 @@ class EventLayer {
     long long due = 0;  // tick at which the interval next ends
   };
 
-  void Run(Record& record, long long now_tick);
+  void Run(Record& record);
   Record& KeyRecord(int key);
 
   Timer timer_;
