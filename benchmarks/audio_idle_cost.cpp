@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "console/audio/sdl_device.h"
+#include "hosts/audio/sdl_device.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/audio/sample_clock.h"
-#include "console/audio/square_wave.h"
-#include "console/audio/stream_player.h"
+#include "hosts/audio/sample_clock.h"
+#include "hosts/audio/square_wave.h"
+#include "hosts/audio/stream_player.h"
 #include "console/music_entry.h"
 #include "console/music_string.h"
 #include "screens/win.h"

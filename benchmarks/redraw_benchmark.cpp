@@ -13,11 +13,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "console/hosts/headless/headless_session.h"
-#include "console/hosts/terminal/cell_styles.h"
-#include "console/hosts/terminal/colour_map.h"
-#include "console/hosts/terminal/graphics_painter.h"
-#include "console/hosts/terminal/screen_painter.h"
+#include "hosts/headless/headless_session.h"
+#include "hosts/terminal/cell_styles.h"
+#include "hosts/terminal/color_map.h"
+#include "hosts/terminal/graphics_painter.h"
+#include "hosts/terminal/screen_painter.h"
 #include "rules/game_state.h"
 #include "screens/board.h"
 #include "screens/intro.h"
@@ -57,7 +57,7 @@ class ScratchTerminal {
   const console::CellStyles& Styles() const { return *styles_; }
   // The descriptor the library writes to, which the text screen's painter writes to too.
   int Fd() const { return fileno(out_); }
-  console::ColourDepth Depth() const { return depth_; }
+  console::ColorDepth Depth() const { return depth_; }
 
   // Bytes the library has written since the last Rewind().
   long Written() const {
@@ -76,7 +76,7 @@ class ScratchTerminal {
   FILE* out_ = nullptr;
   FILE* in_ = nullptr;
   SCREEN* session_ = nullptr;
-  console::ColourDepth depth_ = console::ColourDepth::kNone;
+  console::ColorDepth depth_ = console::ColorDepth::kNone;
   std::unique_ptr<console::CellStyles> styles_;
 };
 
@@ -101,7 +101,7 @@ console::GraphicsScreen IntroPicture() {
   return s.Host().LastPresentedGraphics();
 }
 
-// A screen full of text: every cell a different letter from the one before, the colour
+// A screen full of text: every cell a different letter from the one before, the color
 // changing every five cells, so the library can neither repeat nor erase runs. `shift`
 // gives another such screen in which every cell differs.
 TextScreen FullOfText(int shift) {
@@ -110,8 +110,8 @@ TextScreen FullOfText(int shift) {
     for (int col = 1; col <= console::kCols; ++col) {
       const int cell = (row - 1) * console::kCols + (col - 1) + shift;
       const auto ch = static_cast<std::uint8_t>('!' + cell % 94);
-      const auto colour = static_cast<std::uint8_t>(0x0F + (cell / 5 % 7) * 0x10);
-      screen.SetCell(row, col, ch, colour);
+      const auto color = static_cast<std::uint8_t>(0x0F + (cell / 5 % 7) * 0x10);
+      screen.SetCell(row, col, ch, color);
     }
   }
   screen.MoveTo(5, 16);
@@ -174,9 +174,9 @@ void BM_TextClockTick(benchmark::State& state) {
   console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
   TextScreen screens[2] = {Board(), Board()};
   for (auto& screen : screens) screen.MoveTo(5, 16);
-  const std::uint8_t colour = screens[0].ColourAt(4, 52);
-  screens[0].SetCell(4, 59, '1', colour);
-  screens[1].SetCell(4, 59, '2', colour);
+  const std::uint8_t color = screens[0].ColorAt(4, 52);
+  screens[0].SetCell(4, 59, '1', color);
+  screens[1].SetCell(4, 59, '2', color);
   painter.Paint(screens[1], true);
   terminal.Rewind();
   PaintFrames(state, terminal, 4096,

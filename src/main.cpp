@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "console/audio/output.h"
-#include "console/audio/sound_options.h"
+#include "hosts/audio/output.h"
+#include "hosts/audio/sound_options.h"
 #include "console/console.h"
 #include "console/fatal_error.h"
-#include "console/hosts/terminal/terminal_host.h"
-#include "console/hosts/window/screenshot.h"
-#include "console/hosts/window/window_host.h"
-#include "console/hosts/window/window_options.h"
+#include "hosts/terminal/terminal_host.h"
+#include "hosts/window/screenshot.h"
+#include "hosts/window/window_host.h"
+#include "hosts/window/window_options.h"
 #include "flow/game.h"
 #include "rules/game_state.h"
 

@@ -11,7 +11,7 @@ find_package(ZLIB REQUIRED)
 
 add_executable(tarvo_make_font ${PROJECT_SOURCE_DIR}/tools/make_font.cpp
                                ${PROJECT_SOURCE_DIR}/src/console/cp437.cpp)
-target_include_directories(tarvo_make_font PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(tarvo_make_font PRIVATE ${TARVO_INCLUDE_ROOTS}/console)
 target_link_libraries(tarvo_make_font PRIVATE ZLIB::ZLIB tarvo_warnings)
 
 set(tarvo_font_source ${CMAKE_CURRENT_BINARY_DIR}/generated/font_glyphs.cpp)

@@ -89,12 +89,12 @@ void Console::RequireGraphics(std::string_view operation) const {
 
 // --- screen -------------------------------------------------------------------------------
 
-void Console::SetScreenMode(int mode, std::optional<int> colour_switch, std::optional<int> page) {
+void Console::SetScreenMode(int mode, std::optional<int> color_switch, std::optional<int> page) {
   Check();
   if (mode != 0 && mode != 9)
     Refuse("SetScreenMode", "mode " + std::to_string(mode) + " is not 0 or 9");
-  if (colour_switch && *colour_switch != 0 && *colour_switch != 1) {
-    Refuse("SetScreenMode", "colour switch " + std::to_string(*colour_switch) + " is not 0 or 1");
+  if (color_switch && *color_switch != 0 && *color_switch != 1) {
+    Refuse("SetScreenMode", "color switch " + std::to_string(*color_switch) + " is not 0 or 1");
   }
   if (page && *page != 0) Refuse("SetScreenMode", "page " + std::to_string(*page) + " is not 0");
   if (mode == mode_) return;
@@ -110,9 +110,9 @@ void Console::SetColor(int fg, std::optional<int> bg) {
     Refuse("SetColor", "foreground " + std::to_string(fg) + " is outside 0 to 15 in mode 9");
   }
   if (bg) {
-    text_.SetColour(fg, *bg);
+    text_.SetColor(fg, *bg);
   } else {
-    text_.SetColour(fg);
+    text_.SetColor(fg);
   }
 }
 
@@ -198,11 +198,11 @@ void Console::SetViewport(double x1, double y1, double x2, double y2, std::optio
   Changed();
 }
 
-void Console::DrawBox(double x1, double y1, double x2, double y2, std::optional<int> colour,
+void Console::DrawBox(double x1, double y1, double x2, double y2, std::optional<int> color,
                       std::optional<int> style, bool filled) {
   Check();
   RequireGraphics("DrawBox");
-  graphics_.DrawBox(x1, y1, x2, y2, colour.value_or(text_.Foreground()), style, filled);
+  graphics_.DrawBox(x1, y1, x2, y2, color.value_or(text_.Foreground()), style, filled);
   Changed();
 }
 

@@ -32,8 +32,8 @@ class Console {
   // Mode 0 (text) or 9 (graphics). A change clears the screen, sets scroll rows 1-24, the
   // cursor to 1,1 and the viewport to the whole screen; asking for the mode set does nothing.
   // In mode 9 the writing operations draw each character they write as its 8 x 14 glyph in
-  // the foreground colour, the rest of the cell 0, on the graphics screen.
-  void SetScreenMode(int mode, std::optional<int> colour_switch = {}, std::optional<int> page = {});
+  // the foreground color, the rest of the cell 0, on the graphics screen.
+  void SetScreenMode(int mode, std::optional<int> color_switch = {}, std::optional<int> page = {});
   void SetColor(int fg, std::optional<int> bg = {});  // fg 0-31 (0-15 in mode 9), bg 0-15
   // Each argument left out keeps its value; a stop without a start is refused.
   void MoveCursor(std::optional<int> row, std::optional<int> col = {},
@@ -49,18 +49,18 @@ class Console {
   int CursorCol();
 
   // --- graphics (mode 9 only; refused in text mode) ---------------------------------------
-  // Coordinates are reals rounded to the nearest pixel; colours above 15 are drawn as 15.
+  // Coordinates are reals rounded to the nearest pixel; colors above 15 are drawn as 15.
   // Clips later drawing to the rectangle between two screen corners (either order) and makes
   // later coordinates relative to its top-left corner; paints it with `fill`, and draws a box
   // in `border` one pixel outside it. Corners with equal x or y or off the screen are refused.
   void SetViewport(double x1, double y1, double x2, double y2, std::optional<int> fill = {},
                    std::optional<int> border = {});
-  // A box between two viewport-relative corners in `colour` (none: the current foreground),
+  // A box between two viewport-relative corners in `color` (none: the current foreground),
   // filled, or as an outline with the 16-bit `style` mask (none: solid) running on along the
   // top, bottom, left and right edges (see GraphicsScreen::DrawBox).
-  void DrawBox(double x1, double y1, double x2, double y2, std::optional<int> colour = {},
+  void DrawBox(double x1, double y1, double x2, double y2, std::optional<int> color = {},
                std::optional<int> style = {}, bool filled = false);
-  // The colour 0-15 of the pixel at a viewport-relative point, -1 outside the viewport.
+  // The color 0-15 of the pixel at a viewport-relative point, -1 outside the viewport.
   int PixelColor(double x, double y);
 
   // --- keyboard and events ----------------------------------------------------------------
@@ -88,7 +88,7 @@ class Console {
   void LoadTextScreen(const std::string& file);
   void DeleteFile(const std::string& file);
   // Puts a screen image kept in memory back, as LoadTextScreen does from a file: characters
-  // and colours of every cell; cursor, current colours and scroll rows stay as they are.
+  // and colors of every cell; cursor, current colors and scroll rows stay as they are.
   void LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image);
   // Runs the command (at most 124 characters) through the interpreter COMSPEC names with
   // "/C", or the system shell with "-c", and waits; sound, timer counting and key events

@@ -22,10 +22,10 @@ int Pixel(std::string_view operation, double value) {
   return static_cast<int>(std::lround(value));
 }
 
-// A drawing colour: above 15 drawn as 15, below 0 refused.
-std::uint8_t DrawingColour(std::string_view operation, int colour) {
-  if (colour < 0) Refuse(operation, "colour " + std::to_string(colour) + " is below 0");
-  return static_cast<std::uint8_t>(std::min(colour, kBrightest));
+// A drawing color: above 15 drawn as 15, below 0 refused.
+std::uint8_t DrawingColor(std::string_view operation, int color) {
+  if (color < 0) Refuse(operation, "color " + std::to_string(color) + " is below 0");
+  return static_cast<std::uint8_t>(std::min(color, kBrightest));
 }
 
 bool OnScreen(int x, int y) { return PixelRect{}.Contains(x, y); }
@@ -37,8 +37,8 @@ void GraphicsScreen::Reset() {
   viewport_ = PixelRect{};
 }
 
-void GraphicsScreen::Plot(int x, int y, std::uint8_t colour) {
-  if (viewport_.Contains(x, y)) pixels_[Index(x, y)] = colour;
+void GraphicsScreen::Plot(int x, int y, std::uint8_t color) {
+  if (viewport_.Contains(x, y)) pixels_[Index(x, y)] = color;
 }
 
 void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
@@ -54,23 +54,23 @@ void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
   }
   if (left == right) Refuse(kOperation, "both corners have x " + std::to_string(left));
   if (top == bottom) Refuse(kOperation, "both corners have y " + std::to_string(top));
-  const std::optional<std::uint8_t> fill_colour =
-      fill ? std::optional(DrawingColour(kOperation, *fill)) : std::nullopt;
-  const std::optional<std::uint8_t> border_colour =
-      border ? std::optional(DrawingColour(kOperation, *border)) : std::nullopt;
+  const std::optional<std::uint8_t> fill_color =
+      fill ? std::optional(DrawingColor(kOperation, *fill)) : std::nullopt;
+  const std::optional<std::uint8_t> border_color =
+      border ? std::optional(DrawingColor(kOperation, *border)) : std::nullopt;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
 
   viewport_ = PixelRect{left, top, right, bottom};
-  if (fill_colour) {
+  if (fill_color) {
     for (int y = top; y <= bottom; ++y) {
-      std::fill_n(pixels_.begin() + Index(left, y), right - left + 1, *fill_colour);
+      std::fill_n(pixels_.begin() + Index(left, y), right - left + 1, *fill_color);
     }
   }
-  if (border_colour) {
+  if (border_color) {
     // One pixel outside the viewport, clipped to the screen, not to the viewport.
     const auto set = [&](int x, int y) {
-      if (OnScreen(x, y)) pixels_[Index(x, y)] = *border_colour;
+      if (OnScreen(x, y)) pixels_[Index(x, y)] = *border_color;
     };
     for (int x = left - 1; x <= right + 1; ++x) {
       set(x, top - 1);
@@ -83,12 +83,12 @@ void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
   }
 }
 
-void GraphicsScreen::DrawBox(double x1, double y1, double x2, double y2, int colour,
+void GraphicsScreen::DrawBox(double x1, double y1, double x2, double y2, int color,
                              std::optional<int> style, bool filled) {
   constexpr std::string_view kOperation = "DrawBox";
   int left = Pixel(kOperation, x1) + viewport_.x1, top = Pixel(kOperation, y1) + viewport_.y1;
   int right = Pixel(kOperation, x2) + viewport_.x1, bottom = Pixel(kOperation, y2) + viewport_.y1;
-  const std::uint8_t c = DrawingColour(kOperation, colour);
+  const std::uint8_t c = DrawingColor(kOperation, color);
   if (style && (*style < -32768 || *style > 0xFFFF)) {
     Refuse(kOperation, "style " + std::to_string(*style) + " is not a 16-bit mask");
   }
@@ -125,10 +125,10 @@ int GraphicsScreen::PixelColor(double x, double y) const {
 }
 
 void GraphicsScreen::DrawGlyph(int row, int col, const std::array<std::uint8_t, kCellHeight>& glyph,
-                               int colour) {
+                               int color) {
   const int x0 = (col - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
-  const auto c = static_cast<std::uint8_t>(colour);
+  const auto c = static_cast<std::uint8_t>(color);
   for (int dy = 0; dy < kCellHeight; ++dy) {
     for (int dx = 0; dx < kCellWidth; ++dx) {
       const bool lit = (glyph[dy] >> (kCellWidth - 1 - dx)) & 1u;

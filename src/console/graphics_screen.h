@@ -10,7 +10,7 @@ inline constexpr int kPixelWidth = 640;   // x 0 (left) to 639
 inline constexpr int kPixelHeight = 350;  // y 0 (top) to 349
 inline constexpr int kCellWidth = 8;      // a text cell in pixels
 inline constexpr int kCellHeight = 14;
-inline constexpr int kBrightest = 15;  // drawing colours above it are drawn in it
+inline constexpr int kBrightest = 15;  // drawing colors above it are drawn in it
 
 // A rectangle of the screen in screen pixels, both corners included (x1 <= x2, y1 <= y2).
 struct PixelRect {
@@ -19,12 +19,12 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// The 640 x 350 graphics screen of the intro: one colour 0-15 per pixel, the viewport that
+// The 640 x 350 graphics screen of the intro: one color 0-15 per pixel, the viewport that
 // clips drawing and makes coordinates relative to its top-left corner, and the text cells of
 // 8 x 14 pixels. A plain value: copy it, compare it; hosts only read it.
 //
 // Coordinates are reals, rounded to the nearest pixel (halves away from zero); values
-// outside -32768 to 32767 are refused. Drawing colours above 15 are drawn as 15, negative
+// outside -32768 to 32767 are refused. Drawing colors above 15 are drawn as 15, negative
 // ones are refused. Refusals throw FatalError naming the operation and the value and change
 // nothing.
 class GraphicsScreen {
@@ -35,8 +35,8 @@ class GraphicsScreen {
   void Reset();
 
   // SetViewport: corners in screen coordinates, either order. Later drawing is clipped to the
-  // rectangle and later coordinates are relative to its top-left corner. A fill colour paints
-  // the rectangle; a border colour draws the box one pixel outside it, clipped to the screen.
+  // rectangle and later coordinates are relative to its top-left corner. A fill color paints
+  // the rectangle; a border color draws the box one pixel outside it, clipped to the screen.
   // Refused: corners with equal x or equal y, or a corner off the screen.
   void SetViewport(double x1, double y1, double x2, double y2, std::optional<int> fill,
                    std::optional<int> border);
@@ -48,23 +48,23 @@ class GraphicsScreen {
   // to the next and starting afresh with every call: 1 sets the pixel, 0 leaves it. No style
   // is solid (0xFFFF). A filled box paints the whole rectangle and ignores the style. Only
   // pixels inside the viewport change. Style values -32768 to 65535 (a 16-bit mask).
-  void DrawBox(double x1, double y1, double x2, double y2, int colour, std::optional<int> style,
+  void DrawBox(double x1, double y1, double x2, double y2, int color, std::optional<int> style,
                bool filled);
 
-  // PixelColor: the colour 0-15 of the pixel at a viewport-relative point, or -1 when the
+  // PixelColor: the color 0-15 of the pixel at a viewport-relative point, or -1 when the
   // point lies outside the viewport.
   int PixelColor(double x, double y) const;
 
   // Draws an 8 x 14 glyph (one byte a pixel row, top row first, most significant bit the
-  // leftmost pixel) into the text cell at row 1-25, column 1-80: glyph pixels in `colour`
+  // leftmost pixel) into the text cell at row 1-25, column 1-80: glyph pixels in `color`
   // (0-15), the rest of the cell 0. Text is not clipped to the viewport.
-  void DrawGlyph(int row, int col, const std::array<std::uint8_t, kCellHeight>& glyph, int colour);
+  void DrawGlyph(int row, int col, const std::array<std::uint8_t, kCellHeight>& glyph, int color);
   // Copies the pixels of the text cell at `from_row`, `col` of `from` into the cell at
   // `to_row`, `col` of this screen (the text rows scrolling up); rows 1-25, col 1-80.
   void CopyCell(const GraphicsScreen& from, int from_row, int to_row, int col);
 
   // --- reading ----------------------------------------------------------------------------
-  // The colour of a screen pixel (not viewport-relative); x 0-639, y 0-349 (not checked).
+  // The color of a screen pixel (not viewport-relative); x 0-639, y 0-349 (not checked).
   std::uint8_t At(int x, int y) const { return pixels_[Index(x, y)]; }
   const std::array<std::uint8_t, kPixelWidth * kPixelHeight>& Pixels() const { return pixels_; }
   const PixelRect& Viewport() const { return viewport_; }
@@ -73,7 +73,7 @@ class GraphicsScreen {
 
  private:
   static int Index(int x, int y) { return y * kPixelWidth + x; }
-  void Plot(int x, int y, std::uint8_t colour);  // screen coordinates, clipped to the viewport
+  void Plot(int x, int y, std::uint8_t color);  // screen coordinates, clipped to the viewport
 
   std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
   PixelRect viewport_{};

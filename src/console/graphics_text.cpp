@@ -7,7 +7,7 @@ namespace console {
 int WriteInGraphics(TextScreen& text, GraphicsScreen& graphics,
                     const std::function<int(TextScreen&)>& operation) {
   // The operation runs on two copies whose cells carry their own row in the character byte
-  // and differ only in the colour byte. A cell the operation wrote is the same in both; a
+  // and differ only in the color byte. A cell the operation wrote is the same in both; a
   // cell it left alone still differs, and its character byte tells the row it came from
   // (rows move only by scrolling, whole and within a column).
   TextScreen marked_low = text, marked_high = text;
@@ -28,13 +28,13 @@ int WriteInGraphics(TextScreen& text, GraphicsScreen& graphics,
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {
       const std::uint8_t ch = marked_low.CharAt(row, col);
-      const std::uint8_t colour = marked_low.ColourAt(row, col);
-      if (colour == marked_high.ColourAt(row, col)) {
-        graphics.DrawGlyph(row, col, Glyph(ch), colour & 0x0F);
+      const std::uint8_t color = marked_low.ColorAt(row, col);
+      if (color == marked_high.ColorAt(row, col)) {
+        graphics.DrawGlyph(row, col, Glyph(ch), color & 0x0F);
         continue;
       }
       const int from = ch;
-      text.SetCell(row, col, before.CharAt(from, col), before.ColourAt(from, col));
+      text.SetCell(row, col, before.CharAt(from, col), before.ColorAt(from, col));
       if (from != row) graphics.CopyCell(graphics, from, row, col);
     }
   }

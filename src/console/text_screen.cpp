@@ -98,7 +98,7 @@ void TextScreen::Write(std::uint8_t ch) {
   if (Pending()) LineEnd();
   const int i = Index(row_, col_);
   image_[i] = ch;
-  image_[i + 1] = ColourByte(fg_, bg_);
+  image_[i + 1] = ColorByte(fg_, bg_);
   ++col_;
 }
 
@@ -154,19 +154,19 @@ void TextScreen::LineEnd() {
 void TextScreen::ScrollUp() {
   const auto first = image_.begin() + Index(top_, 1);
   std::copy(first + kCols * 2, image_.begin() + Index(bottom_ + 1, 1), first);
-  const std::uint8_t colour = ColourByte(fg_, bg_);
+  const std::uint8_t color = ColorByte(fg_, bg_);
   for (int col = 1; col <= kCols; ++col) {
     image_[Index(bottom_, col)] = kBlank;
-    image_[Index(bottom_, col) + 1] = colour;
+    image_[Index(bottom_, col) + 1] = color;
   }
 }
 
 void TextScreen::Clear() {
-  const std::uint8_t colour = ColourByte(fg_, bg_);
+  const std::uint8_t color = ColorByte(fg_, bg_);
   for (int row = top_; row <= bottom_; ++row) {
     for (int col = 1; col <= kCols; ++col) {
       image_[Index(row, col)] = kBlank;
-      image_[Index(row, col) + 1] = colour;
+      image_[Index(row, col) + 1] = color;
     }
   }
   row_ = top_;
@@ -189,9 +189,9 @@ void TextScreen::SetScrollRows(int top, int bottom) {
   col_ = 1;
 }
 
-void TextScreen::SetColour(int fg) { SetColour(fg, bg_); }
+void TextScreen::SetColor(int fg) { SetColor(fg, bg_); }
 
-void TextScreen::SetColour(int fg, int bg) {
+void TextScreen::SetColor(int fg, int bg) {
   if (fg < 0 || fg > 31) {
     Refuse("SetColor", "foreground " + std::to_string(fg) + " is outside " + Range(0, 31));
   }
@@ -228,7 +228,7 @@ void TextScreen::SetCursorShape(const CursorShape& shape) {
 void TextScreen::Reset() {
   for (int i = 0; i < kImageBytes; i += 2) {
     image_[i] = kBlank;
-    image_[i + 1] = ColourByte(7, 0);
+    image_[i + 1] = ColorByte(7, 0);
   }
   top_ = 1;
   bottom_ = 24;
@@ -242,9 +242,9 @@ int TextScreen::CursorRow() const { return Pending() ? RowAfterLineEnd() : row_;
 
 int TextScreen::CursorCol() const { return Pending() ? 1 : col_; }
 
-void TextScreen::SetCell(int row, int col, std::uint8_t ch, std::uint8_t colour) {
+void TextScreen::SetCell(int row, int col, std::uint8_t ch, std::uint8_t color) {
   image_[Index(row, col)] = ch;
-  image_[Index(row, col) + 1] = colour;
+  image_[Index(row, col) + 1] = color;
 }
 
 bool TextScreen::AnyBlinking() const {

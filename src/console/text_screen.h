@@ -8,11 +8,11 @@ namespace console {
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
-inline constexpr int kImageBytes = kRows * kCols * 2;  // character byte, colour byte per cell
+inline constexpr int kImageBytes = kRows * kCols * 2;  // character byte, color byte per cell
 
-// The colour byte of a cell: background mod 8 in bits 4-6, bit 7 for foregrounds 16-31
+// The color byte of a cell: background mod 8 in bits 4-6, bit 7 for foregrounds 16-31
 // (blinking), foreground mod 16 in bits 0-3. Backgrounds 8-15 therefore show as 0-7.
-constexpr std::uint8_t ColourByte(int fg, int bg) {
+constexpr std::uint8_t ColorByte(int fg, int bg) {
   return static_cast<std::uint8_t>((bg % 8) * 16 + (fg >= 16 ? 128 : 0) + fg % 16);
 }
 
@@ -28,17 +28,17 @@ struct CursorShape {
 enum class Ending { kNone, kLine, kZone };
 
 // The 80 x 25 text screen: 2000 cells and the state that writing uses (cursor with its pending
-// state after column 80, scroll rows, current colours, cursor shape). A plain value: copy it,
+// state after column 80, scroll rows, current colors, cursor shape). A plain value: copy it,
 // compare it, and its image is exactly the 4000 bytes of the screen file.
 //
 // Positions outside the limits are refused with FatalError naming the operation as the game
 // calls it and the value; a refused request changes nothing.
 class TextScreen {
  public:
-  TextScreen();  // blank cells in colour 7 on 0, scroll rows 1-24, cursor 1,1 hidden
+  TextScreen();  // blank cells in color 7 on 0, scroll rows 1-24, cursor 1,1 hidden
 
   // --- the writing operations -------------------------------------------------------------
-  // Writes the text at the cursor in the current colours, then the ending; returns the number
+  // Writes the text at the cursor in the current colors, then the ending; returns the number
   // of beeps (code 7) the text asked for, which the caller sounds.
   //
   // The Fit rule comes first: when the text is longer than the columns left on the row (81
@@ -63,21 +63,21 @@ class TextScreen {
   // PutNumber: NumberText(x) and one blank as one text for the Fit rule, then the ending.
   int PutNumber(float x, Ending ending);
   // One line end: column 1 of the next row. On the bottom scroll row the scroll rows, and only
-  // they, move up one row, the new bottom row is blanked in the current colours and the cursor
+  // they, move up one row, the new bottom row is blanked in the current colors and the cursor
   // stays on it; on row 25 below the scroll rows they scroll the same way and the cursor goes
   // to the bottom scroll row. A pending cursor takes only this one line end.
   void LineEnd();
-  void Clear();  // ClearScreen: blanks the scroll rows in the current colours, cursor to their top
+  void Clear();  // ClearScreen: blanks the scroll rows in the current colors, cursor to their top
   // SetScrollRows: 1-25, top not below bottom; cursor to row top, column 1. Refused otherwise.
   void SetScrollRows(int top, int bottom);
-  void SetColour(int fg);          // SetColor: fg 0-31, background kept. Refused otherwise.
-  void SetColour(int fg, int bg);  // SetColor: fg 0-31, bg 0-15. Refused otherwise.
+  void SetColor(int fg);          // SetColor: fg 0-31, background kept. Refused otherwise.
+  void SetColor(int fg, int bg);  // SetColor: fg 0-31, bg 0-15. Refused otherwise.
   // MoveCursor: row in the scroll rows or 25, col 1-80; ends a pending state. Refused otherwise.
   void MoveTo(int row, int col);
   // MoveCursor's visibility and shape: start and stop lines 0-31. Refused otherwise.
   void SetCursorShape(const CursorShape& shape);
   // The state of a fresh mode change: every cell blank in 7 on 0, scroll rows 1-24, cursor at
-  // 1,1. The current colours and the cursor shape stay as they are.
+  // 1,1. The current colors and the cursor shape stay as they are.
   void Reset();
 
   // --- reading ----------------------------------------------------------------------------
@@ -93,15 +93,15 @@ class TextScreen {
   int Foreground() const { return fg_; }
   int Background() const { return bg_; }
   const CursorShape& Cursor() const { return cursor_; }
-  // The character and colour byte of a cell; row 1-25, col 1-80 (not checked).
+  // The character and color byte of a cell; row 1-25, col 1-80 (not checked).
   std::uint8_t CharAt(int row, int col) const { return image_[Index(row, col)]; }
-  std::uint8_t ColourAt(int row, int col) const { return image_[Index(row, col) + 1]; }
-  // Puts a character and a colour byte into a cell as given; cursor and colours stay.
-  void SetCell(int row, int col, std::uint8_t ch, std::uint8_t colour);
-  // The 4000 bytes of the screen: per cell, row by row, the character then the colour byte.
+  std::uint8_t ColorAt(int row, int col) const { return image_[Index(row, col) + 1]; }
+  // Puts a character and a color byte into a cell as given; cursor and colors stay.
+  void SetCell(int row, int col, std::uint8_t ch, std::uint8_t color);
+  // The 4000 bytes of the screen: per cell, row by row, the character then the color byte.
   const std::array<std::uint8_t, kImageBytes>& Image() const { return image_; }
   std::array<std::uint8_t, kImageBytes>& MutableImage() { return image_; }
-  bool AnyBlinking() const;  // some cell has bit 7 of its colour byte set
+  bool AnyBlinking() const;  // some cell has bit 7 of its color byte set
 
   bool operator==(const TextScreen&) const = default;
 

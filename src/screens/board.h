@@ -11,7 +11,7 @@ inline constexpr const char* kTitleText = "Tarvolenquistramonde v(1.0)";
 // DrawBoard: the whole text-mode board of a new game: title bar, status bar, the player's name
 // (asked with EnterLine while playerName is empty), the rolling digits behind " My number: "
 // with their tones, the new secret, the start time and the labels. Leaves scroll rows 1-25,
-// colour 7 on 14 and the cursor visible (scan lines 1 to 14) at row 5, column 16.
+// color 7 on 14 and the cursor visible (scan lines 1 to 14) at row 5, column 16.
 void DrawBoard(console::Console& con, rules::GameState& game);
 
 }  // namespace screens

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kGraphicsMode = 9;
 constexpr int kWhite = 15, kYellow = 14, kLightBlue = 9, kBlue = 1, kRed = 4;
-constexpr int kTitleColour = kYellow;
+constexpr int kTitleColor = kYellow;
 constexpr int kDotted = 0x0AAA;
 constexpr bool kFilled = true, kOutline = false;
 const console::KeyText kEsc = "\x1b", kEnter = "\r";
@@ -37,7 +37,7 @@ void DrawTitlePixel(console::Console& con, int i, int j) {
 void MagnifiedTitle(console::Console& con) {
   for (int i = 0; i <= 160; ++i) {
     for (int j = 0; j <= 13; ++j) {
-      if (con.PixelColor(i + 191, j) == kTitleColour) DrawTitlePixel(con, i, j);
+      if (con.PixelColor(i + 191, j) == kTitleColor) DrawTitlePixel(con, i, j);
     }
   }
 }
@@ -54,7 +54,7 @@ void ShowIntro(console::Console& con, rules::GameState& game, float& result) {
   con.SetColor(kWhite);
   con.PutLine(" F2 = QUIT");
   con.MoveCursor(1, 25);
-  con.SetColor(kTitleColour);
+  con.SetColor(kTitleColor);
   con.PutLine("TARVOLENQUISTRAMONDE");  // x 192 to 351
 
   con.DrawBox(1, 0, 637, 14, kLightBlue);

@@ -13,7 +13,7 @@ constexpr int kHidden = 0;
 constexpr int kWhite = 15, kRed = 4;
 constexpr int kLegendChunk = 4;  // the legend row follows this chunk on every pass
 
-// One of the blinking colours 25 to 31 (light blue to white), each equally likely.
+// One of the blinking colors 25 to 31 (light blue to white), each equally likely.
 int GreetingColor(console::Console& con) {
   for (;;) {
     const int n = static_cast<int>(std::floor(con.NextRandom() * 100.0f));

@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, 24> kWinTune = {
 inline constexpr std::string_view kWinLegend = " F1 Again..        F2 Quit ";
 
 // ShowWin: greets the player on the board at row 6, column 26 ("Bravooo..... " and
-// playerName) in one blinking colour 25 to 31 drawn by NextRandom, then plays the long tune
+// playerName) in one blinking color 25 to 31 drawn by NextRandom, then plays the long tune
 // until F1 (result 1: another game) or F2 (result 0: quit). After the fourth chunk of every
 // pass it shows the legend on row 25; at the end it discards waiting keys and redraws the
 // status bar. Expects the board on screen, scroll rows 1 to 25 and background 14; the

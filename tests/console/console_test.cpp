@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 
 namespace console {
 namespace {
@@ -215,7 +215,7 @@ TEST_F(ScreenFileTest, HeaderThenTheImageAndBackAgain) {
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 9),
             (std::vector<unsigned char>{0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F, 'H', 0x6F}));
   EXPECT_EQ(s.Text(1, 1, 3), "Hi ");
-  EXPECT_EQ(s.Colour(1, 2), 0x6F);
+  EXPECT_EQ(s.Color(1, 2), 0x6F);
 }
 
 TEST_F(ScreenFileTest, SymbolicLinkIsReplacedNotWrittenThrough) {

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/fatal_error.h"
 #include "console/font.h"
-#include "console/hosts/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace console {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(GraphicsScreenTest, StyleStartsAfreshWithEveryCall) {
   EXPECT_EQ(lit, (std::set<Point>{{0, 0}, {4, 3}, {10, 0}, {14, 3}}));
 }
 
-TEST_F(GraphicsScreenTest, FilledBoxIgnoresStyleAndBrightColoursDrawAsWhite) {
+TEST_F(GraphicsScreenTest, FilledBoxIgnoresStyleAndBrightColorsDrawAsWhite) {
   g().DrawBox(2, 1, 0, 0, 44, 0x0001, true);  // corners in either order
   for (int y = 0; y <= 1; ++y) {
     for (int x = 0; x <= 2; ++x) EXPECT_EQ(g().At(x, y), 15) << x << "," << y;
@@ -125,7 +125,7 @@ TEST_F(GraphicsScreenTest, RefusalsNameTheOperationAndChangeNothing) {
       {"SetViewport", "(640, 349)",
        [](GraphicsScreen& s) { s.SetViewport(0, 0, 640, 349, {}, 9); }},
       {"SetViewport", "(0, -1)", [](GraphicsScreen& s) { s.SetViewport(0, -1, 9, 9, 1, {}); }},
-      {"DrawBox", "colour -1", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, -1, {}, true); }},
+      {"DrawBox", "color -1", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, -1, {}, true); }},
       {"DrawBox", "style 65536", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, 1, 65536, false); }},
       {"DrawBox", "40000", [](GraphicsScreen& s) { s.DrawBox(0, 0, 40000, 1, 1, {}, true); }},
   };
@@ -149,12 +149,12 @@ class GraphicsConsoleTest : public testing::Test {
   void SetUp() override { con().SetScreenMode(9); }
   Console& con() { return *console_; }
   const GraphicsScreen& g() { return console_->Graphics(); }
-  // The pixels of text cell (row, col) agree with the glyph of `code` drawn in `colour`.
-  void ExpectCell(int row, int col, std::uint8_t code, int colour) {
+  // The pixels of text cell (row, col) agree with the glyph of `code` drawn in `color`.
+  void ExpectCell(int row, int col, std::uint8_t code, int color) {
     for (int dy = 0; dy < kCellHeight; ++dy) {
       for (int dx = 0; dx < kCellWidth; ++dx) {
         const bool lit = (Glyph(code)[dy] >> (7 - dx)) & 1;
-        ASSERT_EQ(g().At((col - 1) * 8 + dx, (row - 1) * 14 + dy), lit ? colour : 0)
+        ASSERT_EQ(g().At((col - 1) * 8 + dx, (row - 1) * 14 + dy), lit ? color : 0)
             << "row " << row << " col " << col << " pixel " << dx << "," << dy;
       }
     }
@@ -221,7 +221,7 @@ TEST_F(GraphicsConsoleTest, ModeChangeClearsThePixelsAndTheViewport) {
   EXPECT_THROW(con().SetColor(16), FatalError);  // foregrounds 0-15 only in mode 9
 }
 
-TEST_F(GraphicsConsoleTest, DrawBoxWithoutColourUsesTheForeground) {
+TEST_F(GraphicsConsoleTest, DrawBoxWithoutColorUsesTheForeground) {
   con().SetColor(11);
   con().DrawBox(0, 0, 1, 1, std::nullopt, std::nullopt, true);
   EXPECT_EQ(con().PixelColor(1, 1), 11);

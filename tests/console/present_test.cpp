@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 
 namespace console {
 namespace {

@@ -52,21 +52,21 @@ std::string ScrolledLetters(int top, int bottom) {
 
 std::string UnscrolledLetters() { return ScrolledLetters(kRows + 1, kRows + 1); }
 
-TEST(TextScreen, ColourByteTable) {
+TEST(TextScreen, ColorByteTable) {
   struct Case {
     int fg, bg, byte;
   };
   const Case cases[] = {{7, 0, 0x07},  {15, 14, 0x6F}, {25, 14, 0xE9}, {15, 9, 0x1F}, {15, 1, 0x1F},
                         {4, 14, 0x64}, {0, 15, 0x70},  {16, 0, 0x80},  {31, 7, 0xFF}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ColourByte(c.fg, c.bg), c.byte) << c.fg << " on " << c.bg;
+    EXPECT_EQ(ColorByte(c.fg, c.bg), c.byte) << c.fg << " on " << c.bg;
   }
 }
 
 TEST(TextScreen, FreshScreen) {
   const TextScreen s;
   EXPECT_EQ(Cells(s, 25, 1, kCols), std::string(kCols, ' '));
-  EXPECT_EQ(s.ColourAt(1, 1), 0x07);
+  EXPECT_EQ(s.ColorAt(1, 1), 0x07);
   EXPECT_EQ(s.ScrollTop(), 1);
   EXPECT_EQ(s.ScrollBottom(), 24);
   EXPECT_EQ(s.CursorRow(), 1);
@@ -75,20 +75,20 @@ TEST(TextScreen, FreshScreen) {
   EXPECT_FALSE(s.AnyBlinking());
 }
 
-TEST(TextScreen, ClearBlanksOnlyTheScrollRowsInTheCurrentColours) {
+TEST(TextScreen, ClearBlanksOnlyTheScrollRowsInTheCurrentColors) {
   TextScreen s = Lettered(7, 24, 20, 5);
-  s.SetColour(15, 14);
+  s.SetColor(15, 14);
   s.Clear();
   for (int r = 1; r <= kRows; ++r) {
     const bool scroll_row = r >= 7 && r <= 24;
     EXPECT_EQ(Cells(s, r, 1, kCols), std::string(kCols, scroll_row ? ' ' : Letter(r))) << r;
-    EXPECT_EQ(s.ColourAt(r, 40), scroll_row ? 0x6F : 0x07) << r;
+    EXPECT_EQ(s.ColorAt(r, 40), scroll_row ? 0x6F : 0x07) << r;
   }
   EXPECT_EQ(s.RawRow(), 7);
   EXPECT_EQ(s.RawCol(), 1);
   // Code 12 in a text does the same.
   TextScreen t = Lettered(7, 24, 20, 5);
-  t.SetColour(15, 14);
+  t.SetColor(15, 14);
   EXPECT_EQ(t.Put("\f", Ending::kNone), 0);
   EXPECT_EQ(t, s);
 }
@@ -177,14 +177,14 @@ TEST(TextScreen, LineEndTable) {
     SCOPED_TRACE("rows " + std::to_string(c.top) + "-" + std::to_string(c.bottom) + ", row " +
                  std::to_string(c.row));
     TextScreen s = Lettered(c.top, c.bottom, c.row, c.col);
-    s.SetColour(15, 1);
+    s.SetColor(15, 1);
     s.LineEnd();
     EXPECT_EQ(s.RawRow(), c.want_row);
     EXPECT_EQ(s.RawCol(), 1);
     EXPECT_EQ(LastColumn(s), c.scrolls ? ScrolledLetters(c.top, c.bottom) : UnscrolledLetters());
     if (c.scrolls) {
       EXPECT_EQ(Cells(s, c.bottom, 1, kCols), std::string(kCols, ' '));
-      EXPECT_EQ(s.ColourAt(c.bottom, 1), 0x1F);  // blanked in the current colours
+      EXPECT_EQ(s.ColorAt(c.bottom, 1), 0x1F);  // blanked in the current colors
     }
   }
 }
@@ -334,14 +334,14 @@ TEST(TextScreen, TabTable) {
 
 TEST(TextScreen, BeepsAreCountedAndOtherCodesShown) {
   TextScreen s;
-  s.SetColour(14, 1);
+  s.SetColor(14, 1);
   EXPECT_EQ(s.Put("a\ab\a", Ending::kNone), 2);
   EXPECT_EQ(Cells(s, 1, 1, 3), "ab ");
   const std::string glyphs{'\0', '\b', '\x7f', '\x1b', '\x01', '\xfe', '\xff'};
   s.MoveTo(2, 1);
   s.Put(glyphs, Ending::kNone);
   EXPECT_EQ(Cells(s, 2, 1, int(glyphs.size())), glyphs);
-  EXPECT_EQ(s.ColourAt(2, 7), 0x1E);
+  EXPECT_EQ(s.ColorAt(2, 7), 0x1E);
   EXPECT_EQ(s.CursorCol(), int(glyphs.size()) + 1);
 }
 
@@ -351,14 +351,14 @@ TEST(TextScreen, ScrollRowsAndReset) {
   s.SetScrollRows(7, 20);
   EXPECT_EQ(s.RawRow(), 7);
   EXPECT_EQ(s.RawCol(), 1);
-  s.SetColour(25, 14);
+  s.SetColor(25, 14);
   s.SetCursorShape({true, 1, 14});
   s.Put("hello", Ending::kNone);
   EXPECT_TRUE(s.AnyBlinking());
   s.Reset();
   EXPECT_EQ(s, [] {
     TextScreen fresh;
-    fresh.SetColour(25, 14);
+    fresh.SetColor(25, 14);
     fresh.SetCursorShape({true, 1, 14});
     return fresh;
   }());
@@ -377,9 +377,9 @@ TEST(TextScreen, RefusalTable) {
        "MoveCursor: row 3 is outside the scroll rows 7 to 24 and is not row 25"},
       {1, [](TextScreen& s) { s.MoveTo(1, 0); }, "MoveCursor: column 0 is outside 1 to 80"},
       {1, [](TextScreen& s) { s.MoveTo(25, 81); }, "MoveCursor: column 81 is outside 1 to 80"},
-      {1, [](TextScreen& s) { s.SetColour(32); }, "SetColor: foreground 32 is outside 0 to 31"},
-      {1, [](TextScreen& s) { s.SetColour(-1, 0); }, "SetColor: foreground -1 is outside 0 to 31"},
-      {1, [](TextScreen& s) { s.SetColour(15, 16); }, "SetColor: background 16 is outside 0 to 15"},
+      {1, [](TextScreen& s) { s.SetColor(32); }, "SetColor: foreground 32 is outside 0 to 31"},
+      {1, [](TextScreen& s) { s.SetColor(-1, 0); }, "SetColor: foreground -1 is outside 0 to 31"},
+      {1, [](TextScreen& s) { s.SetColor(15, 16); }, "SetColor: background 16 is outside 0 to 15"},
       {1, [](TextScreen& s) { s.SetScrollRows(0, 24); }, "SetScrollRows: row 0 is outside 1 to 25"},
       {1, [](TextScreen& s) { s.SetScrollRows(1, 26); },
        "SetScrollRows: row 26 is outside 1 to 25"},

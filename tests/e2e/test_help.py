@@ -58,16 +58,16 @@ def start_game(work, tarvo, path, name):
     return tmux, folder
 
 
-def visible_colours(tmux):
+def visible_colors(tmux):
     """Foreground and background per cell, the clock aside; a blank shows no foreground."""
     return without_clock([[(c, None if c == " " else fg, bg) for c, fg, bg in row]
-                          for row in tmux.coloured_rows()])
+                          for row in tmux.colored_rows()])
 
 
-def board_is_back(tmux, before_text, before_colours):
+def board_is_back(tmux, before_text, before_colors):
     """The board as it was before F1, the clock aside, with the cursor in the entry field."""
     return (without_clock(tmux.lines()) == before_text
-            and visible_colours(tmux) == before_colours
+            and visible_colors(tmux) == before_colors
             and tmux.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 4 15")
 
 
@@ -84,7 +84,7 @@ def help_shows_and_q_returns(work, tarvo):
                    lambda: at(tmux.lines(), 8, 15, 4) == "1234"
                    and tmux.show("#{cursor_y} #{cursor_x}") == "4 15", tmux)
         before_text = without_clock(tmux.lines())
-        before_colours = visible_colours(tmux)
+        before_colors = visible_colors(tmux)
 
         tmux.keys("F1")
         wait_until("the help text in kavro",
@@ -102,7 +102,7 @@ def help_shows_and_q_returns(work, tarvo):
 
         tmux.keys("q")
         wait_until("the board as it was", lambda: board_is_back(tmux, before_text,
-                                                                 before_colours), tmux)
+                                                                 before_colors), tmux)
         check(not os.path.lexists(screen_file), "scr.tmp is still there")
         # The game goes on: the clock runs and a guess counts.
         clock = at(tmux.lines(), CLOCK_ROW, CLOCK_COL, CLOCK_LEN)
@@ -121,11 +121,11 @@ def missing_viewer_brings_the_board_back(work, tarvo):
     tmux, folder = start_game(work, tarvo, "/usr/bin:/bin", "no-viewer")
     try:
         before_text = without_clock(tmux.lines())
-        before_colours = visible_colours(tmux)
+        before_colors = visible_colors(tmux)
         tmux.keys("F1")
         time.sleep(0.5)
         wait_until("the board after the shell's message",
-                   lambda: board_is_back(tmux, before_text, before_colours), tmux)
+                   lambda: board_is_back(tmux, before_text, before_colors), tmux)
         check(not os.path.lexists(os.path.join(folder, "scr.tmp")), "scr.tmp is still there")
         quit_from_board(tmux, folder)
     finally:

@@ -4,7 +4,7 @@
 Usage: test_intro.py path/to/tarvo
 
 A first start (no once-per-boot marker) shows the graphic intro as half blocks: the picture
-4:3 in columns 7 to 73, the frame in light blue and the title's colours. F1 goes on to the
+4:3 in columns 7 to 73, the frame in light blue and the title's colors. F1 goes on to the
 board and leaves the marker. A second start on the same boot goes straight to the board.
 """
 
@@ -18,7 +18,7 @@ from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa:
                           wait_until)
 
 HALF_BLOCK = "\u2580"
-# The PC colours as the nearest colours of the 256-colour palette.
+# The PC colors as the nearest colors of the 256-color palette.
 BLACK, BLUE, RED, LIGHT_BLUE, YELLOW, WHITE = 16, 19, 124, 63, 227, 231
 # The 640 x 350 picture at 80 x 25: 50 half rows high, 4/3 of that (67 columns) wide, centred.
 PICTURE_COLUMNS = range(6, 73)  # 0-based
@@ -43,33 +43,33 @@ def start(work, tarvo, runtime, name):
 
 
 def picture(rows):
-    """The colours of the picture's cells (half blocks, and blanks in a colour other than
+    """The colors of the picture's cells (half blocks, and blanks in a color other than
     black) and the columns they stand in."""
-    colours, columns = set(), set()
+    colors, columns = set(), set()
     for row in rows:
         for col, (ch, fg, bg) in enumerate(row):
             if ch == HALF_BLOCK:
-                colours.update({fg, bg})
+                colors.update({fg, bg})
                 columns.add(col)
             elif ch == " " and bg not in (None, BLACK):
-                colours.add(bg)
+                colors.add(bg)
                 columns.add(col)
-    return colours, columns
+    return colors, columns
 
 
 def picture_drawn(tmux):
-    """A check that is true once the picture shows the title's colours and stopped changing."""
+    """A check that is true once the picture shows the title's colors and stopped changing."""
     last = [None]
 
     def drawn():
-        rows = tmux.coloured_rows()
+        rows = tmux.colored_rows()
         steady = rows == last[0]
         last[0] = rows
-        colours, _ = picture(rows)
+        colors, _ = picture(rows)
         # The frame, the small title, the blue, red and white band, and the shades of the
-        # filled band (one colour for each lit row of the font's glyphs).
-        return (steady and {BLUE, RED, LIGHT_BLUE, YELLOW, WHITE} <= colours
-                and len(colours) >= 10)
+        # filled band (one color for each lit row of the font's glyphs).
+        return (steady and {BLUE, RED, LIGHT_BLUE, YELLOW, WHITE} <= colors
+                and len(colors) >= 10)
 
     return drawn
 
@@ -89,7 +89,7 @@ def first_start_shows_the_intro(work, tarvo, runtime):
     tmux, folder = start(work, tarvo, runtime, "first")
     try:
         wait_until("the intro's picture", picture_drawn(tmux), tmux)
-        rows = tmux.coloured_rows()
+        rows = tmux.colored_rows()
         _, columns = picture(rows)
         check(min(columns) == PICTURE_COLUMNS[0] and max(columns) == PICTURE_COLUMNS[-1],
               f"the picture spans columns {min(columns)} to {max(columns)}")

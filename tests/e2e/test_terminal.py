@@ -24,12 +24,12 @@ def run(tmux, work, tarvo):
                lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: "
                and tmux.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 2 15", tmux)
 
-    # The board's colours: 7 on 14 for the label (grey on brown: 14 keeps its low three
-    # bits), 14 on 1 for the title, as the nearest colours of the 256-colour palette.
-    rows = tmux.coloured_rows()
+    # The board's colors: 7 on 14 for the label (grey on brown: 14 keeps its low three
+    # bits), 14 on 1 for the title, as the nearest colors of the 256-color palette.
+    rows = tmux.colored_rows()
     check(all(c[1:] == (248, 130) for c in rows[2][3:15]),
-          f"row 3 label colours: {rows[2][3:15]}")
-    check(rows[0][26][1:] == (227, 19), f"title colours: {rows[0][26]}")
+          f"row 3 label colors: {rows[2][3:15]}")
+    check(rows[0][26][1:] == (227, 19), f"title colors: {rows[0][26]}")
 
     tmux.keys("Ann", literal=True)
     tmux.keys("Enter")

@@ -58,7 +58,7 @@ def run(tmux, work, tarvo):
     wait_until("the win screen's key row",
                lambda: at(tmux.lines(), 25, 26, 27) == " F1 Again..        F2 Quit ", tmux,
                deadline=20)
-    rows = tmux.coloured_rows()
+    rows = tmux.colored_rows()
     check(rows[24][30][1:] == (231, 124), f"the key row is not white on red: {rows[24][30]}")
 
     tmux.keys("F2")

@@ -1,5 +1,5 @@
 """Driving tarvo on a real terminal: one private tmux server with one pane, its screen read
-back as text and as colours. Shared by the end-to-end tests."""
+back as text and as colors. Shared by the end-to-end tests."""
 
 import os
 import re
@@ -43,10 +43,10 @@ class Tmux:
         rows += [""] * (25 - len(rows))
         return [row.ljust(80) for row in rows]
 
-    def coloured_rows(self):
+    def colored_rows(self):
         """(character, foreground, background) per cell of every row."""
         text = self.run("capture-pane", "-p", "-e", "-N", "-t", "game")
-        return cell_colours(text.split("\n")[:25])
+        return cell_colors(text.split("\n")[:25])
 
     def show(self, fmt):
         return self.run("display-message", "-p", "-t", "game", fmt).strip()
@@ -80,21 +80,21 @@ def wait_until(what, check, tmux, deadline=DEADLINE):
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
-def cell_colours(coloured_lines):
-    """The cells of lines captured with -e; tmux carries colours over from line to line."""
+def cell_colors(colored_lines):
+    """The cells of lines captured with -e; tmux carries colors over from line to line."""
     rows = []
     fg, bg = None, None
-    for coloured_line in coloured_lines:
-        cells, fg, bg = line_colours(coloured_line, fg, bg)
+    for colored_line in colored_lines:
+        cells, fg, bg = line_colors(colored_line, fg, bg)
         rows.append(cells)
     return rows
 
 
-def line_colours(coloured_line, fg, bg):
+def line_colors(colored_line, fg, bg):
     cells = []
     pos = 0
-    while pos < len(coloured_line):
-        m = SGR.match(coloured_line, pos)
+    while pos < len(colored_line):
+        m = SGR.match(colored_line, pos)
         if m:
             params = [int(p) if p else 0 for p in m.group(1).split(";")]
             i = 0
@@ -115,11 +115,11 @@ def line_colours(coloured_line, fg, bg):
                 i += 1
             pos = m.end()
             continue
-        if coloured_line[pos] == "\x1b":  # some other sequence: skip it
-            end = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]").match(coloured_line, pos)
+        if colored_line[pos] == "\x1b":  # some other sequence: skip it
+            end = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]").match(colored_line, pos)
             pos = end.end() if end else pos + 1
             continue
-        cells.append((coloured_line[pos], fg, bg))
+        cells.append((colored_line[pos], fg, bg))
         pos += 1
     return cells, fg, bg
 

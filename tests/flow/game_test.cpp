@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "console/sound_sink.h"
 
 namespace flow {
@@ -67,7 +67,7 @@ TEST_F(GameTest, BoardWaitsForEntryAtRowFiveColumnSixteen) {
   s().Type("12");
   s().RunUntilWaiting();
   EXPECT_EQ(s().Text(5, 16, 2), "12");
-  EXPECT_EQ(s().Colour(5, 16), 0x6F);  // white on brown
+  EXPECT_EQ(s().Color(5, 16), 0x6F);  // white on brown
 }
 
 TEST_F(GameTest, EmptyEntryAndShortOrLetteredGuessesCountNothing) {
@@ -96,7 +96,7 @@ TEST_F(GameTest, EscThenNoOrEscReturnsToTheEntryWithTheBoardUnchanged) {
       if (row == 4) continue;  // the clock's field
       for (int col = 1; col <= 80; ++col) {
         ASSERT_EQ(s().Screen().CharAt(row, col), before.CharAt(row, col)) << row << "," << col;
-        ASSERT_EQ(s().Screen().ColourAt(row, col), before.ColourAt(row, col)) << row << "," << col;
+        ASSERT_EQ(s().Screen().ColorAt(row, col), before.ColorAt(row, col)) << row << "," << col;
       }
     }
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "flow/clock_tick.h"
 #include "flow/game.h"
 #include "screens/board.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "flow/game.h"
 #include "support/scratch_folder.h"
 
@@ -342,7 +342,7 @@ TEST_F(LongRunTest, TenThousandGuessesScrollTheHistoryAndCountOn) {
     for (int col = 1; col <= 80; ++col) {
       if ((row == 4 || row == 5) && col >= 52 && col <= 59) continue;
       ASSERT_EQ(s().Screen().CharAt(row, col), before.CharAt(row, col)) << row << "," << col;
-      ASSERT_EQ(s().Screen().ColourAt(row, col), before.ColourAt(row, col)) << row << "," << col;
+      ASSERT_EQ(s().Screen().ColorAt(row, col), before.ColorAt(row, col)) << row << "," << col;
     }
   }
 }

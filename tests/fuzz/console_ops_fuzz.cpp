@@ -192,10 +192,10 @@ class Run {
       case 12: {
         const double x1 = AnyDouble(in_), y1 = AnyDouble(in_), x2 = AnyDouble(in_);
         const double y2 = AnyDouble(in_);
-        const std::optional<int> colour = MaybeInt(in_), style = MaybeInt(in_);
+        const std::optional<int> color = MaybeInt(in_), style = MaybeInt(in_);
         const console::GraphicsScreen before = con.Graphics();
         try {
-          con.DrawBox(x1, y1, x2, y2, colour, style, in_.ConsumeBool());
+          con.DrawBox(x1, y1, x2, y2, color, style, in_.ConsumeBool());
         } catch (const console::FatalError&) {
           if (handler_runs_ == handler_runs_before) {
             fuzz::Expect(con.Graphics() == before, "a refused DrawBox changed the screen");
@@ -206,8 +206,8 @@ class Run {
       }
       case 13: {
         const double x = AnyDouble(in_);
-        const int colour = con.PixelColor(x, AnyDouble(in_));
-        fuzz::Expect(colour >= -1 && colour <= 15, "PixelColor out of range");
+        const int color = con.PixelColor(x, AnyDouble(in_));
+        fuzz::Expect(color >= -1 && color <= 15, "PixelColor out of range");
         return;
       }
       case 14:
@@ -269,11 +269,11 @@ class Run {
         return;
       case 29: {
         const std::uint8_t ch = in_.ConsumeIntegral<std::uint8_t>();
-        const std::uint8_t colour = in_.ConsumeIntegral<std::uint8_t>();
+        const std::uint8_t color = in_.ConsumeIntegral<std::uint8_t>();
         std::array<std::uint8_t, console::kImageBytes> image{};
         for (std::size_t i = 0; i < image.size(); i += 2) {
           image[i] = static_cast<std::uint8_t>(ch + i / 2);
-          image[i + 1] = colour;
+          image[i + 1] = color;
         }
         con.LoadTextImage(image);
         return;

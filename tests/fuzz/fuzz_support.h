@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/hosts/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "console/text_screen.h"
 
 namespace fuzz {
@@ -29,7 +29,7 @@ struct Machine {
 };
 
 // What every console state keeps, whatever was asked of it: the cursor on the screen, in the
-// scroll rows or on row 25; scroll rows in order; colours and cursor lines in range.
+// scroll rows or on row 25; scroll rows in order; colors and cursor lines in range.
 inline void ExpectSaneScreen(const console::TextScreen& s) {
   Expect(s.ScrollTop() >= 1 && s.ScrollTop() <= s.ScrollBottom() && s.ScrollBottom() <= 25,
          "scroll rows out of order");
@@ -40,7 +40,7 @@ inline void ExpectSaneScreen(const console::TextScreen& s) {
   Expect(s.CursorRow() >= 1 && s.CursorRow() <= 25 && s.CursorCol() >= 1 && s.CursorCol() <= 80,
          "next character off the screen");
   Expect(s.Foreground() >= 0 && s.Foreground() <= 31 && s.Background() >= 0 && s.Background() <= 15,
-         "colours out of range");
+         "colors out of range");
   Expect(s.Cursor().start >= 0 && s.Cursor().start <= 31 && s.Cursor().stop >= 0 &&
              s.Cursor().stop <= 31,
          "cursor lines out of range");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/hosts/terminal/key_decoder.h"
+#include "hosts/terminal/key_decoder.h"
 #include "console/key_text.h"
 #include "fuzz_support.h"
 

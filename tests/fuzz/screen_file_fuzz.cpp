@@ -1,6 +1,6 @@
 // LoadTextScreen with arbitrary files: a file that is no screen file is refused with a
 // PlatformError and changes nothing; any other loads as many image bytes as its length field
-// and the file both hold, and leaves cursor, colours and scroll rows as they were. A screen
+// and the file both hold, and leaves cursor, colors and scroll rows as they were. A screen
 // saved and loaded again comes back byte for byte.
 
 #include <unistd.h>
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  "a refusal that does not name LoadTextScreen");
   }
   const console::TextScreen& after = m.con.Text();
-  fuzz::Expect(SameState(before, after), "loading changed the cursor, colours or scroll rows");
+  fuzz::Expect(SameState(before, after), "loading changed the cursor, colors or scroll rows");
   const bool screen_file = size >= console::kScreenFileHeader && data[0] == 0xFD;
   fuzz::Expect(refused == !screen_file, "refused a screen file, or loaded another file");
   if (refused) {

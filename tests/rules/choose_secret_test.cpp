@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/hosts/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "console/random.h"
 #include "console/time_source.h"
 

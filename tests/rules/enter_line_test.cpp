@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 
 namespace rules {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "console/sound_sink.h"
 
 namespace rules {

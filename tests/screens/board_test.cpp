@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "console/text_screen.h"
 #include "screens/status_bar.h"
 
 namespace screens {
 namespace {
 
-using console::ColourByte;
+using console::ColorByte;
 
 struct Span {
   int row, col;
@@ -55,7 +55,7 @@ void ExpectSpans(const console::HeadlessSession& s, const std::vector<Span>& spa
       const int col = span.col + static_cast<int>(i);
       EXPECT_EQ(s.Screen().CharAt(span.row, col), static_cast<std::uint8_t>(span.text[i]))
           << "row " << span.row << " column " << col;
-      EXPECT_EQ(s.Colour(span.row, col), ColourByte(span.fg, span.bg))
+      EXPECT_EQ(s.Color(span.row, col), ColorByte(span.fg, span.bg))
           << "row " << span.row << " column " << col;
     }
   }
@@ -74,8 +74,8 @@ TEST(DrawBoard, EveryCellAsTheLayoutTableSays) {
   const std::string start = s.Text(3, 52, 8);
   EXPECT_GE(start, "10:15:30");
   EXPECT_LE(start, "10:15:32");
-  EXPECT_EQ(s.Colour(3, 59), ColourByte(15, 14));
-  // Scroll rows 1-25, colour 7 on 14, the cursor visible (1 to 14) at row 5, column 16.
+  EXPECT_EQ(s.Color(3, 59), ColorByte(15, 14));
+  // Scroll rows 1-25, color 7 on 14, the cursor visible (1 to 14) at row 5, column 16.
   EXPECT_EQ(s.Screen().ScrollTop(), 1);
   EXPECT_EQ(s.Screen().ScrollBottom(), 25);
   EXPECT_EQ(s.Screen().Foreground(), 7);

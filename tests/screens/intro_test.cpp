@@ -8,7 +8,7 @@
 
 #include "console/font.h"
 #include "console/graphics_screen.h"
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "console/key_text.h"
 
 namespace screens {
@@ -138,7 +138,7 @@ TEST_F(IntroTest, KeysLeftAreDiscardedAndTheChoiceKeysAreOffAfterwards) {
 struct Box {
   double x1, y1, x2, y2;
   bool filled;
-  int colour;
+  int color;
 };
 
 std::array<Box, 7> TitleBoxes(int i, int j) {
@@ -156,10 +156,10 @@ std::array<Box, 7> TitleBoxes(int i, int j) {
 
 std::unique_ptr<GraphicsScreen> ExpectedIntro() {
   auto g = std::make_unique<GraphicsScreen>();
-  const auto text = [&](int col, const std::string& t, int colour) {
+  const auto text = [&](int col, const std::string& t, int color) {
     for (std::size_t k = 0; k < t.size(); ++k) {
       g->DrawGlyph(1, col + static_cast<int>(k), console::Glyph(static_cast<std::uint8_t>(t[k])),
-                   colour);
+                   color);
     }
   };
   text(5, " F1 = CONTINUE ", 15);
@@ -172,7 +172,7 @@ std::unique_ptr<GraphicsScreen> ExpectedIntro() {
     for (int j = 0; j <= 13; ++j) {
       if (g->PixelColor(i + 191, j) != 14) continue;
       for (const Box& b : TitleBoxes(i, j)) {
-        g->DrawBox(b.x1, b.y1, b.x2, b.y2, b.colour,
+        g->DrawBox(b.x1, b.y1, b.x2, b.y2, b.color,
                    b.filled ? std::nullopt : std::optional(0x0AAA), b.filled);
       }
     }

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "console/hosts/headless/headless_session.h"
+#include "hosts/headless/headless_session.h"
 #include "console/key_text.h"
 #include "console/random.h"
 #include "screens/status_bar.h"
@@ -18,10 +18,10 @@ namespace {
 using console::FunctionKey;
 using std::chrono::seconds;
 
-constexpr std::uint8_t kBoardColour = 0x6F;   // white on brown
-constexpr std::uint8_t kLegendColour = 0x4F;  // white on red
+constexpr std::uint8_t kBoardColor = 0x6F;   // white on brown
+constexpr std::uint8_t kLegendColor = 0x4F;  // white on red
 
-// Row 25 as StatusBar draws it, characters then colour bytes.
+// Row 25 as StatusBar draws it, characters then color bytes.
 std::string StatusBarRow() {
   auto host = std::make_unique<console::HeadlessHost>();
   auto con = std::make_unique<console::Console>(*host);
@@ -29,11 +29,11 @@ std::string StatusBarRow() {
   StatusBar(*con);
   std::string row;
   for (int col = 1; col <= 80; ++col) row += static_cast<char>(con->Text().CharAt(25, col));
-  for (int col = 1; col <= 80; ++col) row += static_cast<char>(con->Text().ColourAt(25, col));
+  for (int col = 1; col <= 80; ++col) row += static_cast<char>(con->Text().ColorAt(25, col));
   return row;
 }
 
-// ShowWin on a board-like screen (scroll rows 1 to 25, colour 15 on 14, the status bar); F3
+// ShowWin on a board-like screen (scroll rows 1 to 25, color 15 on 14, the status bar); F3
 // is armed to scribble over row 25, so that the test can see the legend drawn again.
 class WinTest : public testing::Test {
  protected:
@@ -66,7 +66,7 @@ class WinTest : public testing::Test {
   void RunTo(seconds at) { s().RunFor(at - s().Host().Now()); }
   std::string Row25() {
     std::string row = s().Row(25);
-    for (int col = 1; col <= 80; ++col) row += static_cast<char>(s().Colour(25, col));
+    for (int col = 1; col <= 80; ++col) row += static_cast<char>(s().Color(25, col));
     return row;
   }
   console::HeadlessSession& s() { return *session_; }
@@ -79,21 +79,21 @@ class WinTest : public testing::Test {
   std::unique_ptr<console::HeadlessSession> session_;
 };
 
-TEST_F(WinTest, GreetingAtRowSixInOneBlinkingColourFrom25To31) {
-  std::set<int> colours;
+TEST_F(WinTest, GreetingAtRowSixInOneBlinkingColorFrom25To31) {
+  std::set<int> colors;
   for (int seed = 1; seed <= 100; ++seed) {
     Start("Ann", seed);
     KeyAt(seconds(1), FunctionKey(1));
     RunTo(seconds(6));
     ASSERT_TRUE(returned_) << seed;
     EXPECT_EQ(s().Text(6, 26, 17), "Bravooo..... Ann ");
-    // The colour byte of a blinking foreground f on background 14: 0x80 + 0x60 + f - 16.
-    const std::uint8_t byte = s().Colour(6, 26);
+    // The color byte of a blinking foreground f on background 14: 0x80 + 0x60 + f - 16.
+    const std::uint8_t byte = s().Color(6, 26);
     ASSERT_EQ(byte & 0xF0, 0xE0) << seed;
-    const int colour = (byte & 0x0F) + 16;
-    EXPECT_GE(colour, 25);
-    for (int col = 27; col <= 41; ++col) ASSERT_EQ(s().Colour(6, col), byte) << seed;
-    EXPECT_EQ(s().Colour(6, 42), kBoardColour);
+    const int color = (byte & 0x0F) + 16;
+    EXPECT_GE(color, 25);
+    for (int col = 27; col <= 41; ++col) ASSERT_EQ(s().Color(6, col), byte) << seed;
+    EXPECT_EQ(s().Color(6, 42), kBoardColor);
     // The first whole part of 100 r in 25 to 31 of the generator's values.
     console::Random random;
     random.Seed(seed);
@@ -101,18 +101,18 @@ TEST_F(WinTest, GreetingAtRowSixInOneBlinkingColourFrom25To31) {
     do {
       n = static_cast<int>(std::floor(random.Next() * 100.0f));
     } while (n < 25 || n > 31);
-    EXPECT_EQ(colour, n) << seed;
-    colours.insert(colour);
+    EXPECT_EQ(color, n) << seed;
+    colors.insert(color);
   }
-  EXPECT_EQ(colours, (std::set<int>{25, 26, 27, 28, 29, 30, 31}));
+  EXPECT_EQ(colors, (std::set<int>{25, 26, 27, 28, 29, 30, 31}));
 }
 
 TEST_F(WinTest, EmptyNameGivesTheThirteenCharacterGreetingAlone) {
   Start("");
   RunTo(seconds(1));
   EXPECT_EQ(s().Text(6, 26, 13), "Bravooo..... ");
-  EXPECT_NE(s().Colour(6, 38) & 0x80, 0);
-  EXPECT_EQ(s().Colour(6, 39), kBoardColour);
+  EXPECT_NE(s().Color(6, 38) & 0x80, 0);
+  EXPECT_EQ(s().Color(6, 39), kBoardColor);
   EXPECT_FALSE(s().Screen().Cursor().visible);
 }
 
@@ -175,7 +175,7 @@ TEST_F(WinTest, LegendRowAfterChunkFourOnEveryPass) {
   EXPECT_EQ(Row25(), status_bar);
   RunTo(seconds(9));
   const std::string legend = std::string(25, ' ') + std::string(kWinLegend) + std::string(28, ' ') +
-                             std::string(80, static_cast<char>(kLegendColour));
+                             std::string(80, static_cast<char>(kLegendColor));
   EXPECT_EQ(Row25(), legend);
   EXPECT_FALSE(s().Screen().Cursor().visible);
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hosts/audio/sdl_device.h"
+#include "hosts/audio/sound_options.h"
+#include "hosts/audio/wav_recorder.h"
+#include "console/loudspeaker.h"
+
+namespace console::audio {
+
+// Where the loudspeaker's sound goes: the audio device unless muted or there is none, and
+// the WAV recording when asked for. The timing is the loudspeaker's own in every case, so a
+// game without a device (or muted) plays exactly as long as one with it. Attached to the
+// loudspeaker while it lives; it must be closed or destroyed before the loudspeaker.
+class Output {
+ public:
+  Output(Loudspeaker& speaker, std::unique_ptr<SdlDevice> device,
+         std::unique_ptr<WavRecorder> recorder, std::string notice);
+  ~Output();  // Close()
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // One line for the player, or empty: that sound is off and why.
+  const std::string& Notice() const { return notice_; }
+  bool Audible() const { return device_ != nullptr; }
+
+  // Stops the device and finishes the recording at the loudspeaker's present time (the end
+  // of the program: call it after Console::Shutdown). Returns what the player should read
+  // afterwards, one line each: the notice and a recording that failed; empty when none.
+  // Later calls return the same and do nothing else.
+  std::string Close();
+
+ private:
+  Loudspeaker& speaker_;
+  std::unique_ptr<SdlDevice> device_;
+  std::unique_ptr<WavRecorder> recorder_;
+  std::string notice_;
+  bool closed_ = false;
+  std::string closing_words_;
+};
+
+// Opens the sound for the program: the audio device unless `options.mute` (where none can be
+// opened, a silent output and a notice saying sound is off), and the WAV recorder when
+// `options.wav_file` is set (FatalError when that file cannot be written). Call it with the
+// loudspeaker still silent; it prints nothing, so the screen may already be up.
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker);
+
+}  // namespace console::audio

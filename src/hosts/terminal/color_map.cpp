@@ -1,0 +1,84 @@
+#include "hosts/terminal/color_map.h"
+
+namespace console {
+namespace {
+
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+// PC color number -> ANSI color number: blue and red trade places; brown is the ANSI
+// "yellow" of the dark half, which the PC palette it was made after shows as brown.
+constexpr std::array<int, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+long Square(long x) { return x * x; }
+
+long Distance(std::uint32_t a, std::uint32_t b) {
+  long sum = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    sum += Square(static_cast<long>((a >> shift) & 0xFF) - static_cast<long>((b >> shift) & 0xFF));
+  }
+  return sum;
+}
+
+}  // namespace
+
+ColorDepth DepthFor(bool has_colors, int colors) {
+  if (!has_colors || colors < 8) return ColorDepth::kNone;
+  if (colors >= 256) return ColorDepth::kCube;
+  if (colors >= 16) return ColorDepth::kSixteen;
+  return ColorDepth::kEight;
+}
+
+std::uint32_t FixedColorRgb(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  const int i = index - 16;
+  const auto level = [](int n) {
+    return static_cast<std::uint32_t>(kCubeLevels[static_cast<std::size_t>(n)]);
+  };
+  return level(i / 36) << 16 | level(i / 6 % 6) << 8 | level(i % 6);
+}
+
+int NearestFixedColor(std::uint32_t rgb) {
+  int best = 16;
+  long best_distance = Distance(rgb, FixedColorRgb(16));
+  for (int index = 17; index < 256; ++index) {
+    const long d = Distance(rgb, FixedColorRgb(index));
+    if (d < best_distance) {
+      best = index;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+int AnsiColorFor(int pc_color) { return kAnsi[static_cast<std::size_t>(pc_color & 15)]; }
+
+TerminalColor TerminalColorFor(int pc_color, ColorDepth depth) {
+  pc_color &= 15;
+  switch (depth) {
+    case ColorDepth::kCube:
+      return {NearestFixedColor(kPcPalette[static_cast<std::size_t>(pc_color)]), false};
+    case ColorDepth::kSixteen:
+      return {AnsiColorFor(pc_color), false};
+    case ColorDepth::kEight:
+      // Dark grey as bold black vanishes on terminals that do not brighten bold: grey instead.
+      if (pc_color == 8) return {7, false};
+      return {AnsiColorFor(pc_color) & 7, pc_color >= 8};
+    case ColorDepth::kNone:
+      break;
+  }
+  return {-1, false};
+}
+
+CellLook LookOf(std::uint8_t color, bool blink_on) {
+  CellLook look;
+  look.fg = color & 0x0F;
+  look.bg = (color >> 4) & 0x07;
+  look.blink = (color & 0x80) != 0;
+  look.hidden = look.fg == look.bg || (look.blink && !blink_on);
+  return look;
+}
+
+}  // namespace console

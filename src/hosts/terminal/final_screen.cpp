@@ -1,0 +1,51 @@
+#include "hosts/terminal/final_screen.h"
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+// The SGR parameters after the reset for a foreground and background terminal color.
+std::string Parameters(const CellLook& look, ColorDepth depth) {
+  std::string p = "0";
+  const auto add = [&p](int n) { p += ";" + std::to_string(n); };
+  if (look.blink) add(5);
+  if (depth == ColorDepth::kNone) {
+    if (look.bg != 0) add(7);
+    return p;
+  }
+  const TerminalColor fg = TerminalColorFor(look.fg, depth);
+  const TerminalColor bg = TerminalColorFor(look.bg, depth);
+  if (depth == ColorDepth::kCube) {
+    p += ";38;5;" + std::to_string(fg.index) + ";48;5;" + std::to_string(bg.index);
+    return p;
+  }
+  if (fg.bold) add(1);
+  add(fg.index < 8 ? 30 + fg.index : 90 + fg.index - 8);
+  add(40 + (bg.index & 7));
+  return p;
+}
+
+}  // namespace
+
+std::string FinalScreenText(const TextScreen& screen, ColorDepth depth) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kRows) * kCols * 4);
+  for (int row = 1; row <= kRows; ++row) {
+    std::string current;
+    for (int col = 1; col <= kCols; ++col) {
+      CellLook look = LookOf(screen.ColorAt(row, col), true);
+      if (look.hidden) look.fg = look.bg == 7 ? 0 : 7;  // a blank in the background color
+      const std::string wanted = Parameters(look, depth);
+      if (wanted != current) {
+        out += "\x1b[" + wanted + "m";
+        current = wanted;
+      }
+      AppendUtf8(out, look.hidden ? U' ' : Cp437ToUnicode(screen.CharAt(row, col)));
+    }
+    out += "\x1b[0m\n";
+  }
+  return out;
+}
+
+}  // namespace console

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "hosts/terminal/color_map.h"
+#include "console/text_screen.h"
+
+namespace console {
+
+// The 25 rows of the text screen as UTF-8 with SGR color codes at this color depth, for the
+// terminal's own screen once the game has ended, so the last screen stays in view above the
+// shell prompt as it did on the PC. Every row ends with an attribute reset and a line end;
+// blinking cells carry the blink attribute.
+std::string FinalScreenText(const TextScreen& screen, ColorDepth depth);
+
+}  // namespace console

@@ -1,0 +1,84 @@
+#include "hosts/window/png_file.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace console::window {
+namespace {
+
+constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// One chunk: length, type, data, and the CRC of type and data.
+void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
+              const std::vector<std::uint8_t>& data) {
+  PutU32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t type_at = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc =
+      crc32(crc32(0L, Z_NULL, 0), out.data() + type_at, static_cast<uInt>(out.size() - type_at));
+  PutU32(out, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+  std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
+
+  std::vector<std::uint8_t> header;
+  PutU32(header, kPixelWidth);
+  PutU32(header, kPixelHeight);
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive, no interlace
+  PutChunk(out, "IHDR", header);
+
+  // Pixels per unit, unit unknown: fewer rows than columns per unit make the pixels taller.
+  std::vector<std::uint8_t> proportions;
+  PutU32(proportions, 480);
+  PutU32(proportions, kPixelHeight);
+  proportions.push_back(0);
+  PutChunk(out, "pHYs", proportions);
+
+  // Each row with filter 0 (none): the picture's large plain areas compress well as they are.
+  std::vector<std::uint8_t> rows;
+  rows.reserve(static_cast<std::size_t>(kPixelHeight) * (Picture::kPitch + 1));
+  for (int y = 0; y < kPixelHeight; ++y) {
+    rows.push_back(0);
+    const std::uint8_t* row = picture.Data() + static_cast<std::size_t>(y) * Picture::kPitch;
+    rows.insert(rows.end(), row, row + Picture::kPitch);
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+  std::vector<std::uint8_t> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    return {};
+  }
+  packed.resize(packed_size);
+  PutChunk(out, "IDAT", packed);
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
+std::string WritePng(const std::string& path, const Picture& picture) {
+  const std::vector<std::uint8_t> bytes = EncodePng(picture);
+  if (bytes.empty()) return "cannot write the screenshot " + path + ": out of memory";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return "cannot write the screenshot " + path + ": " + std::strerror(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int write_error = errno;
+  if (std::fclose(file) != 0 || !written) {
+    return "cannot write the screenshot " + path + ": " +
+           std::strerror(written ? errno : write_error);
+  }
+  return {};
+}
+
+}  // namespace console::window

@@ -1,0 +1,22 @@
+#include "hosts/window/screenshot.h"
+
+#include "hosts/window/picture.h"
+#include "hosts/window/png_file.h"
+
+namespace console::window {
+
+namespace {
+constexpr int kGraphicsMode = 9;
+}  // namespace
+
+std::string WriteScreenshot(const Console& con, const std::string& path) {
+  Picture picture;
+  if (con.ScreenMode() == kGraphicsMode) {
+    RenderGraphics(con.Graphics(), picture);
+  } else {
+    RenderText(con.Text(), BlinkPhase{}, picture);
+  }
+  return WritePng(path, picture);
+}
+
+}  // namespace console::window

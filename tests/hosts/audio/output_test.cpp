@@ -1,0 +1,139 @@
+#include "hosts/audio/output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "hosts/audio/wav_file.h"
+#include "console/sound_test_clock.h"
+
+namespace console::audio {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Everything written to file descriptor 2 while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = ::dup(2);
+    ::dup2(::fileno(file_), 2);
+  }
+  ~StderrCapture() { Stop(); }
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, 2);
+      ::close(saved_);
+      saved_ = -1;
+      std::rewind(file_);
+      char buffer[4096];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text_.append(buffer, n);
+      std::fclose(file_);
+    }
+    return text_;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+  std::string text_;
+};
+
+class OutputTest : public ::testing::Test {
+ protected:
+  SoundTestClock clock;
+  Loudspeaker speaker{clock};
+};
+
+TEST_F(OutputTest, WithoutADeviceSoundIsOffQuietlyAndTheTimingStays) {
+  // ALSA with no sound card prints a page of errors of its own; none may reach the screen.
+  const ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  StderrCapture capture;
+  std::unique_ptr<Output> output = OpenOutput({}, speaker);
+  if (!output->Audible()) {
+    EXPECT_EQ(output->Notice().rfind("sound is off", 0), 0u) << output->Notice();
+    EXPECT_EQ(output->Notice().find('\n'), std::string::npos);
+  }
+  speaker.PlayMusic("o0l3a");
+  EXPECT_EQ(clock.Now(), TicksFromStart(397));
+  output->Close();
+  EXPECT_EQ(capture.Stop(), "");
+}
+
+TEST_F(OutputTest, AnUnknownAudioDriverGivesTheSilentOutput) {
+  const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  StderrCapture capture;
+  std::unique_ptr<Output> output = OpenOutput({}, speaker);
+  EXPECT_FALSE(output->Audible());
+  EXPECT_EQ(output->Notice().rfind("sound is off", 0), 0u) << output->Notice();
+  EXPECT_EQ(output->Close(), output->Notice());
+  EXPECT_EQ(capture.Stop(), "");
+}
+
+TEST_F(OutputTest, MutedThereIsNoDeviceAndNothingToSay) {
+  std::unique_ptr<Output> output = OpenOutput({true, ""}, speaker);
+  EXPECT_FALSE(output->Audible());
+  EXPECT_EQ(output->Notice(), "");
+  speaker.PlayMusic("o0l3a");
+  EXPECT_EQ(clock.Now(), TicksFromStart(397));
+  EXPECT_EQ(output->Close(), "");
+}
+
+TEST_F(OutputTest, TheDummyDeviceOpensAndCloses) {
+  const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::unique_ptr<Output> output = OpenOutput({}, speaker);
+  EXPECT_TRUE(output->Audible()) << output->Notice();
+  speaker.PlayMusic("MB L64 CDE");
+  output->Close();
+  speaker.PlayMusic("MB L64 CDE");  // the loudspeaker no longer feeds it
+}
+
+TEST_F(OutputTest, RecordsFromProgramStartToTheEnd) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("tarvo-output-test-" + std::to_string(::getpid()) + ".wav"))
+                               .string();
+  {
+    std::unique_ptr<Output> output = OpenOutput({true, path}, speaker);
+    clock.Advance(std::chrono::milliseconds(100));
+    speaker.PlayMusic("o0l3a");
+    clock.Advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(output->Close(), "");
+  }
+  const WavFile wav = ReadWav(path);
+  EXPECT_EQ(static_cast<std::int64_t>(wav.samples.size()),
+            clock.Now().count() * WavRecorder::kSampleRate / 1'000'000'000);
+  EXPECT_EQ(wav.samples[WavRecorder::kSampleRate / 10 - 1], 0);
+  EXPECT_NE(wav.samples[WavRecorder::kSampleRate / 10], 0);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace console::audio

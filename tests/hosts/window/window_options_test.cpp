@@ -1,0 +1,54 @@
+#include "hosts/window/window_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace console::window {
+namespace {
+
+struct Parsed {
+  std::optional<std::string> answer;
+  int index = 1;
+  WindowOptions options;
+};
+
+Parsed Take(std::vector<const char*> args) {
+  args.insert(args.begin(), "tarvo");
+  Parsed parsed;
+  parsed.answer =
+      TakeWindowOption(static_cast<int>(args.size()), args.data(), parsed.index, parsed.options);
+  return parsed;
+}
+
+TEST(TakeWindowOption, TheOptionsAndTheirMistakes) {
+  Parsed p = Take({"--window"});
+  EXPECT_EQ(p.answer, "");
+  EXPECT_TRUE(p.options.window);
+
+  for (const auto& args : {std::vector<const char*>{"--scale=integer"},
+                           std::vector<const char*>{"--scale", "integer"}}) {
+    p = Take(args);
+    EXPECT_EQ(p.answer, "");
+    EXPECT_EQ(p.options.scale, ScaleMode::kInteger);
+    EXPECT_EQ(p.index, static_cast<int>(args.size()));  // at the option's last word
+  }
+  p = Take({"--scale=aspect"});
+  EXPECT_EQ(p.options.scale, ScaleMode::kAspect);
+  EXPECT_EQ(Take({"--scale=wide"}).answer, "--scale needs aspect or integer, not 'wide'");
+  EXPECT_EQ(Take({"--scale"}).answer, "--scale needs aspect or integer, not ''");
+
+  p = Take({"--screenshot", "docs/board.png"});
+  EXPECT_EQ(p.answer, "");
+  EXPECT_EQ(p.options.screenshot, "docs/board.png");
+  EXPECT_EQ(Take({"--screenshot=a.png"}).options.screenshot, "a.png");
+  EXPECT_EQ(Take({"--screenshot"}).answer, "--screenshot needs a file name");
+  EXPECT_EQ(Take({"--screenshot="}).answer, "--screenshot needs a file name");
+
+  EXPECT_EQ(Take({"--mute"}).answer, std::nullopt);  // not one of these
+  EXPECT_EQ(Take({"--windows"}).answer, std::nullopt);
+  EXPECT_EQ(Take({"--scaled=integer"}).answer, std::nullopt);
+}
+
+}  // namespace
+}  // namespace console::window
