@@ -30,15 +30,13 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
 
-# The sound driver's tests under ThreadSanitizer: the audio outputs and the loudspeaker and
-# music queue that the game and the driver share.
+# The sound driver's tests under ThreadSanitizer: the tests labelled `sound`, those of the
+# audio outputs and of the loudspeaker and music queue that the game and the driver share.
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-TSAN_CONSOLE_TESTS = Loudspeaker*:ToneTicks.*:MusicClock.*:MusicQueue.*:NoteFrequency.*:NoteDurations.*:MusicString*:Notation/*
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR) -DTARVO_SANITIZE=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target audio_tests console_tests
-	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/audio_tests
-	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/console_tests --gtest_filter='$(TSAN_CONSOLE_TESTS)'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tests-sound
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest -L '^sound$$' --no-tests=error --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets (clang): the seed corpora and regression cases replayed, then each
 # target fuzzed for FUZZ_SECONDS.

@@ -17,7 +17,6 @@ constexpr Nanos kPresentInterval = std::chrono::milliseconds(16);
 // With nothing due, an idle wait still ends now and then; keys and signals end it earlier.
 constexpr Nanos kLongestIdle = std::chrono::seconds(3600);
 constexpr std::size_t kLongestCommand = 124;
-constexpr int kGraphicsMode = 9;
 
 // A file the screen file routines cannot write or read is the machine's failure, not the
 // game's: it reaches the caller as PlatformError.
@@ -91,7 +90,7 @@ void Console::RequireGraphics(std::string_view operation) const {
 
 void Console::SetScreenMode(int mode, std::optional<int> color_switch, std::optional<int> page) {
   Check();
-  if (mode != 0 && mode != 9)
+  if (mode != kTextMode && mode != kGraphicsMode)
     Refuse("SetScreenMode", "mode " + std::to_string(mode) + " is not 0 or 9");
   if (color_switch && *color_switch != 0 && *color_switch != 1) {
     Refuse("SetScreenMode", "color switch " + std::to_string(*color_switch) + " is not 0 or 1");
@@ -106,7 +105,7 @@ void Console::SetScreenMode(int mode, std::optional<int> color_switch, std::opti
 
 void Console::SetColor(int fg, std::optional<int> bg) {
   Check();
-  if (mode_ == kGraphicsMode && fg > 15) {
+  if (mode_ == kGraphicsMode && fg > color::kWhite) {
     Refuse("SetColor", "foreground " + std::to_string(fg) + " is outside 0 to 15 in mode 9");
   }
   if (bg) {
@@ -142,6 +141,10 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> col, std::op
     }
   }
   Changed();
+}
+
+void Console::MoveCursor(std::optional<int> row, std::optional<int> col, const CursorShape& shape) {
+  MoveCursor(row, col, shape.visible ? 1 : 0, shape.start, shape.stop);
 }
 
 void Console::PutText(std::string_view text) {

@@ -15,6 +15,7 @@
 #include "console/loudspeaker.h"
 #include "console/random.h"
 #include "console/text_screen.h"
+#include "console/vocabulary.h"
 #include "console/wall_clock.h"
 
 namespace console {
@@ -29,7 +30,7 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   // --- screen -----------------------------------------------------------------------------
-  // Mode 0 (text) or 9 (graphics). A change clears the screen, sets scroll rows 1-24, the
+  // kTextMode (0) or kGraphicsMode (9). A change clears the screen, sets scroll rows 1-24, the
   // cursor to 1,1 and the viewport to the whole screen; asking for the mode set does nothing.
   // In mode 9 the writing operations draw each character they write as its 8 x 14 glyph in
   // the foreground color, the rest of the cell 0, on the graphics screen.
@@ -39,6 +40,8 @@ class Console {
   void MoveCursor(std::optional<int> row, std::optional<int> col = {},
                   std::optional<int> visible = {}, std::optional<int> start = {},
                   std::optional<int> stop = {});
+  // The same with the visibility and the start and stop lines of one shape (vocabulary.h).
+  void MoveCursor(std::optional<int> row, std::optional<int> col, const CursorShape& shape);
   void PutText(std::string_view text);
   void PutLine(std::string_view text = {});
   void PutZoned(std::string_view text);
@@ -133,7 +136,7 @@ class Console {
   Host& host_;
   TextScreen text_;
   GraphicsScreen graphics_;
-  int mode_ = 0;
+  int mode_ = kTextMode;
   Keyboard keyboard_;
   EventLayer events_;
   WallClock clock_;

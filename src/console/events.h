@@ -25,8 +25,6 @@ class EventLayer {
   void ArmTimer(int seconds, Handler handler, long long now_tick);
   void SetTimerSwitch(Switch s, long long now_tick);
   Switch TimerSwitch() const { return timer_.sw; }
-  bool TimerArmed() const { return static_cast<bool>(timer_.handler); }
-  bool TimerPending() const { return timer_.pending; }
 
   // key 1-10 for F1-F10.
   void ArmKey(int key, Handler handler);
@@ -34,8 +32,6 @@ class EventLayer {
   // A key press offered by the keyboard: true when its key event is on and took it.
   bool InterceptKey(int key);
 
-  // Counts due timer intervals up to `now_tick` (at most one is remembered).
-  void Count(long long now_tick);
   // Runs every pending event that is on, each handler to its end.
   void RunPending(long long now_tick);
   // Counting pauses from `now_tick` until Unpause (the system command runs meanwhile); an
@@ -61,6 +57,8 @@ class EventLayer {
     long long due = 0;  // tick at which the interval next ends
   };
 
+  // Counts due timer intervals up to `now_tick` (at most one is remembered).
+  void Count(long long now_tick);
   void Run(Record& record);
   Record& KeyRecord(int key);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/fatal_error.h"
+#include "console/vocabulary.h"
 
 namespace console {
 namespace {
@@ -22,10 +23,10 @@ int Pixel(std::string_view operation, double value) {
   return static_cast<int>(std::lround(value));
 }
 
-// A drawing color: above 15 drawn as 15, below 0 refused.
+// A drawing color: above white (15) drawn in white, below 0 refused.
 std::uint8_t DrawingColor(std::string_view operation, int color) {
   if (color < 0) Refuse(operation, "color " + std::to_string(color) + " is below 0");
-  return static_cast<std::uint8_t>(std::min(color, kBrightest));
+  return static_cast<std::uint8_t>(std::min(color, color::kWhite));
 }
 
 bool OnScreen(int x, int y) { return PixelRect{}.Contains(x, y); }

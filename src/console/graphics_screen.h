@@ -10,7 +10,6 @@ inline constexpr int kPixelWidth = 640;   // x 0 (left) to 639
 inline constexpr int kPixelHeight = 350;  // y 0 (top) to 349
 inline constexpr int kCellWidth = 8;      // a text cell in pixels
 inline constexpr int kCellHeight = 14;
-inline constexpr int kBrightest = 15;  // drawing colors above it are drawn in it
 
 // A rectangle of the screen in screen pixels, both corners included (x1 <= x2, y1 <= y2).
 struct PixelRect {

@@ -6,6 +6,8 @@
 namespace console {
 namespace {
 
+constexpr double kSecondsPerDay = 86400.0;
+
 double WrapDay(double seconds) {
   double t = std::fmod(seconds, kSecondsPerDay);
   if (t < 0) t += kSecondsPerDay;
@@ -18,8 +20,7 @@ long long Hundredths(double seconds) {
   return h % 8640000;
 }
 
-}  // namespace
-
+// "hh:mm:ss" of a count of whole seconds since midnight (taken mod one day).
 std::string FormatClock(long long seconds) {
   seconds %= 86400;
   if (seconds < 0) seconds += 86400;
@@ -28,6 +29,8 @@ std::string FormatClock(long long seconds) {
                 seconds % 60);
   return text;
 }
+
+}  // namespace
 
 double WallClock::Seconds(double host_time_of_day) const {
   return static_cast<double>(Hundredths(host_time_of_day + offset_)) / 100.0;

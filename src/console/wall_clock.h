@@ -5,8 +5,6 @@
 
 namespace console {
 
-inline constexpr double kSecondsPerDay = 86400.0;
-
 // The wall clock the game reads: the host's time of day plus the offset that SetClock
 // leaves, so the game never changes the host's own clock.
 class WallClock {
@@ -19,13 +17,9 @@ class WallClock {
   int TickByte(double host_time_of_day) const;
   // Sets the clock to "hh:mm:ss" with hundredths 0. False when the text is not such a time.
   bool Set(std::string_view text, double host_time_of_day);
-  double Offset() const { return offset_; }
 
  private:
   double offset_ = 0;
 };
-
-// "hh:mm:ss" of a count of whole seconds since midnight (taken mod one day).
-std::string FormatClock(long long seconds);
 
 }  // namespace console

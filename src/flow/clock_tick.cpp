@@ -2,17 +2,19 @@
 
 #include <cmath>
 
+#include "screens/board.h"
+
 namespace flow {
 
 void ClockTick(console::Console& con, rules::GameState& game) {
   game.savedRow = static_cast<float>(con.CursorRow());
   game.savedCol = static_cast<float>(con.CursorCol());
-  con.MoveCursor(4, 52, 0, 1, 0);
-  con.SetColor(15, 14);
+  con.MoveCursor(4, 52, console::kHiddenCursor);
+  con.SetColor(console::color::kWhite, screens::kBoardBackground);
   con.PutLine(con.ClockText());
   con.MoveCursor(static_cast<int>(std::lround(game.savedRow)),
-                 static_cast<int>(std::lround(game.savedCol)), 1, 1, 14);
-  con.SetColor(15);
+                 static_cast<int>(std::lround(game.savedCol)), console::kBoardCursor);
+  con.SetColor(console::color::kWhite);
 }
 
 }  // namespace flow

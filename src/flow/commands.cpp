@@ -1,20 +1,14 @@
 #include "flow/commands.h"
 
-#include <string>
-
 #include "flow/confirm_prompt.h"
+#include "screens/red_banner.h"
 #include "screens/status_bar.h"
 
 namespace flow {
 
 Step Pause(console::Console& con, rules::GameState& game) {
   con.TimerEvents(console::Switch::kHeld);
-  con.SetColor(15, 4);
-  con.MoveCursor(25, 1, 0, 1, 0);
-  con.PutText(std::string(80, ' '));
-  con.SetColor(15);
-  con.MoveCursor(25, 36);
-  con.PutText(" PAUSED....");
+  screens::RedBanner(con, 36, " PAUSED....");
   game.pausedClock = con.ClockText();
   while (con.PollKey().empty()) {
   }

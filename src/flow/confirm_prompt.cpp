@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "screens/board.h"
+#include "screens/red_banner.h"
 #include "screens/status_bar.h"
 
 namespace flow {
@@ -18,16 +20,11 @@ std::string UpperCase(std::string key) {
 
 void ConfirmPrompt(console::Console& con, float& answer) {
   con.TimerEvents(console::Switch::kHeld);
-  con.SetColor(15, 4);
-  con.MoveCursor(25, 1, 0, 1, 0);
-  con.PutText(std::string(80, ' '));
-  con.SetColor(15);
-  con.MoveCursor(25, 21);
-  con.PutText("Are you sure ?,  <Y>es   <N>o ");
+  screens::RedBanner(con, 21, "Are you sure ?,  <Y>es   <N>o ");
   std::string key;
   while (key != "Y" && key != "N" && key != "\x1b") key = UpperCase(con.PollKey());
   screens::StatusBar(con);
-  con.SetColor(15, 14);
+  con.SetColor(console::color::kWhite, screens::kBoardBackground);
   answer = 0;
   if (key == "Y") {
     answer = 1;

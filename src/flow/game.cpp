@@ -21,7 +21,7 @@ Step StartUp(console::Console& con, rules::GameState& game) {
   if (con.FirstRunMarker() != kIntroShown) {
     screens::ShowIntro(con, game, game.introResult);
     if (game.introResult == 0) {
-      con.SetScreenMode(0, 0, 0);
+      con.SetScreenMode(console::kTextMode, 0, 0);
       return Step::kEnd;
     }
     con.SetFirstRunMarker(kIntroShown);
@@ -42,13 +42,13 @@ Step NewGame(console::Console& con, rules::GameState& game) {
 Step Quit(console::Console& con, rules::GameState& game) {
   ConfirmPrompt(con, game.quitAnswer);
   if (game.quitAnswer == 0) return Step::kInputLoop;
-  con.SetScreenMode(0, 0);
+  con.SetScreenMode(console::kTextMode, 0);
   return Step::kEnd;
 }
 
 // One pass of the input loop: clear the entry field, read an entry, dispatch it.
 Step InputLoop(console::Console& con, rules::GameState& game) {
-  con.SetColor(15, 14);
+  con.SetColor(console::color::kWhite, screens::kBoardBackground);
   con.MoveCursor(5, 16);
   con.PutText("     ");
   float row = 5, column = 16, max_length = 4;

@@ -8,7 +8,7 @@ namespace flow {
 Step WinSequence(console::Console& con, rules::GameState& game) {
   for (;;) {
     con.TimerEvents(console::Switch::kOff);
-    con.MoveCursor(4, 16, 0, 1, 0);
+    con.MoveCursor(4, 16, console::kHiddenCursor);
     con.PutLine(game.secretText);
     for (int sweep = 0; sweep < 10; ++sweep) {
       for (int f = 6000; f >= 200; f -= 200) con.Tone(f, 0.1);

@@ -40,7 +40,7 @@ void Erase(console::Console& con, std::string& text, float& column, int blanks) 
 
 void EnterLine(console::Console& con, std::string& text, float& row, float& column,
                float& maxLength) {
-  con.MoveCursor(Whole(row), Whole(column), 1, 0, 13);
+  con.MoveCursor(Whole(row), Whole(column), console::kBlockCursor);
   text.clear();
   for (;;) {
     console::KeyText key;

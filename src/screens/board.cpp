@@ -9,13 +9,13 @@
 namespace screens {
 namespace {
 
-constexpr int kHidden = 0, kVisible = 1;
+namespace color = console::color;
 
 void NameField(console::Console& con, rules::GameState& game) {
-  con.SetColor(7, 14);
+  con.SetColor(color::kGrey, kBoardBackground);
   con.MoveCursor(3, 4);
   con.PutText(" Your Name: ");
-  con.SetColor(15);
+  con.SetColor(color::kWhite);
   if (game.playerName.empty()) {
     float row = static_cast<float>(con.CursorRow());
     float column = static_cast<float>(con.CursorCol());
@@ -29,19 +29,19 @@ void NameField(console::Console& con, rules::GameState& game) {
 // Four positions of rolling digits, each ending in a solid block: the digit of f mod 9 for
 // f = 200, 300 ... 4000 with a short tone at f hertz each.
 void RollingDigits(console::Console& con) {
-  con.SetColor(7);
+  con.SetColor(color::kGrey);
   con.MoveCursor(4, 4);
   con.PutText(" My number: ");
   const int row = con.CursorRow();
   int col = con.CursorCol();
   for (int position = 0; position < 4; ++position) {
-    con.SetColor(10);
+    con.SetColor(color::kLightGreen);
     for (int f = 200; f <= 4000; f += 100) {
-      con.MoveCursor(row, col, kHidden, 1, 0);
+      con.MoveCursor(row, col, console::kHiddenCursor);
       con.PutText(std::to_string(f % 9));
       con.Tone(f, 0.1);
     }
-    con.SetColor(15);
+    con.SetColor(color::kWhite);
     con.MoveCursor(row, col);
     con.PutText("\xFE");
     col = con.CursorCol();
@@ -51,15 +51,15 @@ void RollingDigits(console::Console& con) {
 }  // namespace
 
 void DrawBoard(console::Console& con, rules::GameState& game) {
-  con.SetScreenMode(0, 0, 0);
+  con.SetScreenMode(console::kTextMode, 0, 0);
   con.SetScrollRows(1, 25);
-  con.SetColor(4, 14);
+  con.SetColor(color::kRed, kBoardBackground);
   con.ClearScreen();
 
-  con.SetColor(15, 1);
+  con.SetColor(color::kWhite, color::kBlue);
   con.MoveCursor(1, 1);
   con.PutText(std::string(80, ' '));
-  con.SetColor(14);
+  con.SetColor(color::kYellow);
   con.MoveCursor(1, 27);
   con.PutLine(kTitleText);
 
@@ -70,24 +70,24 @@ void DrawBoard(console::Console& con, rules::GameState& game) {
 
   rules::ChooseSecret(con, game);
 
-  con.MoveCursor(3, 42, kHidden, 1, 0);
-  con.SetColor(7, 14);
+  con.MoveCursor(3, 42, console::kHiddenCursor);
+  con.SetColor(color::kGrey, kBoardBackground);
   con.PutText("  Start : ");
-  con.SetColor(15);
+  con.SetColor(color::kWhite);
   con.PutLine(con.ClockText());
 
   con.MoveCursor(4, 42);
-  con.SetColor(7);
+  con.SetColor(color::kGrey);
   con.PutText("Elapsed : ");
 
   con.MoveCursor(5, 42);
-  con.SetColor(7);
+  con.SetColor(color::kGrey);
   con.PutText("   Gift : ");
-  con.SetColor(15);
+  con.SetColor(color::kWhite);
   con.PutLine("0");
 
-  con.SetColor(7, 14);
-  con.MoveCursor(5, 3, kVisible, 1, 14);
+  con.SetColor(color::kGrey, kBoardBackground);
+  con.MoveCursor(5, 3, console::kBoardCursor);
   con.PutText(" Your Input: ");
 }
 

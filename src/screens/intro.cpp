@@ -6,9 +6,10 @@
 namespace screens {
 namespace {
 
-constexpr int kGraphicsMode = 9;
-constexpr int kWhite = 15, kYellow = 14, kLightBlue = 9, kBlue = 1, kRed = 4;
-constexpr int kTitleColor = kYellow;
+namespace color = console::color;
+
+constexpr int kTitleColor = color::kYellow;
+constexpr int kFrameColor = color::kLightBlue;
 constexpr int kDotted = 0x0AAA;
 constexpr bool kFilled = true, kOutline = false;
 const console::KeyText kEsc = "\x1b", kEnter = "\r";
@@ -21,14 +22,14 @@ void DrawTitlePixel(console::Console& con, int i, int j) {
   constexpr float s = 3.4f;
   const float x = 50 + s * static_cast<float>(i);
   const float sj = s * static_cast<float>(j);
-  const int shade = j + 3;  // 3 (cyan) to 15 (white) over the rows that can be lit
+  const int shade = color::kCyan + j;  // cyan to white over the rows that can be lit
   con.DrawBox(x, 150 + sj, x + s, 150 + sj + s, j + 31, kDotted, kOutline);  // drawn as 15
   con.DrawBox(x, 150 + sj, x + s + 3, 150 + sj + s + 3, shade, kDotted, kOutline);
   con.DrawBox(x, 35 + sj, x + s, 35 + sj + s, shade, std::nullopt, kFilled);
   con.DrawBox(x, 35 + sj, x + s + 3, 35 + sj + s + 3, shade, std::nullopt, kFilled);
-  con.DrawBox(x, 260 + sj, x + s + 6, 260 + sj + s + 3, kBlue, std::nullopt, kFilled);
-  con.DrawBox(x, 263 + sj, x + s, 260 + sj + s + 6, kRed, std::nullopt, kFilled);
-  con.DrawBox(x - 1, 262 + sj, x + s, 262 + sj + s, kWhite, std::nullopt, kFilled);
+  con.DrawBox(x, 260 + sj, x + s + 6, 260 + sj + s + 3, color::kBlue, std::nullopt, kFilled);
+  con.DrawBox(x, 263 + sj, x + s, 260 + sj + s + 6, color::kRed, std::nullopt, kFilled);
+  con.DrawBox(x - 1, 262 + sj, x + s, 262 + sj + s, color::kWhite, std::nullopt, kFilled);
 }
 
 // Reads the small yellow title back pixel by pixel, column by column: viewport point
@@ -45,25 +46,24 @@ void MagnifiedTitle(console::Console& con) {
 }  // namespace
 
 void ShowIntro(console::Console& con, rules::GameState& game, float& result) {
-  con.SetScreenMode(kGraphicsMode);
+  con.SetScreenMode(console::kGraphicsMode);
 
   con.MoveCursor(1, 5);
-  con.SetColor(kWhite);
+  con.SetColor(color::kWhite);
   con.PutLine(" F1 = CONTINUE ");
   con.MoveCursor(1, 65);
-  con.SetColor(kWhite);
+  con.SetColor(color::kWhite);
   con.PutLine(" F2 = QUIT");
   con.MoveCursor(1, 25);
   con.SetColor(kTitleColor);
   con.PutLine("TARVOLENQUISTRAMONDE");  // x 192 to 351
 
-  con.DrawBox(1, 0, 637, 14, kLightBlue);
-  con.DrawBox(1, 15, 637, 347, kLightBlue);
-  con.SetViewport(1, 1, 638, 346, std::nullopt, kLightBlue);  // border (0, 0)-(639, 347)
+  con.DrawBox(1, 0, 637, 14, kFrameColor);
+  con.DrawBox(1, 15, 637, 347, kFrameColor);
+  con.SetViewport(1, 1, 638, 346, std::nullopt, kFrameColor);  // border (0, 0)-(639, 347)
 
   MagnifiedTitle(con);
 
-  game.introChoice = 0;
   ArmChoiceKeys(con, game);
   // Each pass reads one key first and acts on Esc or Enter only after all three tunes are
   // queued; a choice by F1 or F2 ends the loop at the test after the tune being queued.
@@ -77,12 +77,7 @@ void ShowIntro(console::Console& con, rules::GameState& game, float& result) {
     if (game.introChoice != 0) break;
     if (k == kEsc || k == kEnter) break;
   }
-  ChoiceKeysOff(con);
-
-  if (game.introChoice == 2) result = 0;
-  if (game.introChoice == 1) result = 1;
-  while (!con.PollKey().empty()) {
-  }
+  EndChoice(con, game, result);
 }
 
 }  // namespace screens

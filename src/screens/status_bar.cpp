@@ -6,28 +6,30 @@
 namespace screens {
 namespace {
 
+namespace color = console::color;
+
 struct LegendText {
   int foreground;
   const char* text;
 };
 
 constexpr std::array<LegendText, 10> kLegend = {{
-    {15, "F1"},
-    {7, " Help     "},
-    {15, " F2"},
-    {7, " Pause Game      "},
-    {15, " F3 "},
-    {7, " Snitch the number    "},
-    {15, "F4"},
-    {7, " Reset  "},
-    {15, " Esc"},
-    {7, " Quit "},
+    {color::kWhite, "F1"},
+    {color::kGrey, " Help     "},
+    {color::kWhite, " F2"},
+    {color::kGrey, " Pause Game      "},
+    {color::kWhite, " F3 "},
+    {color::kGrey, " Snitch the number    "},
+    {color::kWhite, "F4"},
+    {color::kGrey, " Reset  "},
+    {color::kWhite, " Esc"},
+    {color::kGrey, " Quit "},
 }};
 
 }  // namespace
 
 void StatusBar(console::Console& con) {
-  con.SetColor(15, 1);
+  con.SetColor(color::kWhite, color::kBlue);
   con.MoveCursor(25, 1);
   con.PutText(std::string(80, ' '));
   con.MoveCursor(25, 3);

@@ -4,36 +4,31 @@
 #include <string>
 
 #include "screens/choice_keys.h"
+#include "screens/red_banner.h"
 #include "screens/status_bar.h"
 
 namespace screens {
 namespace {
 
-constexpr int kHidden = 0;
-constexpr int kWhite = 15, kRed = 4;
+namespace color = console::color;
+
 constexpr int kLegendChunk = 4;  // the legend row follows this chunk on every pass
+constexpr int kLegendColumn = 26;
 
 // One of the blinking colors 25 to 31 (light blue to white), each equally likely.
 int GreetingColor(console::Console& con) {
+  constexpr int kFirst = color::kLightBlue + color::kBlinking;
+  constexpr int kLast = color::kWhite + color::kBlinking;
   for (;;) {
     const int n = static_cast<int>(std::floor(con.NextRandom() * 100.0f));
-    if (n > 24 && n < 32) return n;
+    if (n >= kFirst && n <= kLast) return n;
   }
-}
-
-void Legend(console::Console& con) {
-  con.SetColor(kWhite, kRed);
-  con.MoveCursor(25, 1, kHidden, 1, 0);
-  con.PutText(std::string(80, ' '));
-  con.SetColor(kWhite);
-  con.MoveCursor(25, 26);
-  con.PutText(kWinLegend);
 }
 
 }  // namespace
 
 void ShowWin(console::Console& con, rules::GameState& game, float& result) {
-  con.MoveCursor(6, 26, kHidden, 1, 0);
+  con.MoveCursor(6, 26, console::kHiddenCursor);
   const std::string greeting_text = "Bravooo..... " + game.playerName;
   const int greeting_color = GreetingColor(con);
   for (const char c : greeting_text) {
@@ -41,21 +36,15 @@ void ShowWin(console::Console& con, rules::GameState& game, float& result) {
     con.PutText(std::string(1, c));
   }
 
-  game.introChoice = 0;
   ArmChoiceKeys(con, game);
   // A choice is acted on at the test after the chunk being queued; the first chunk, only
   // rests, has no test.
   for (std::size_t chunk = 1;; chunk = chunk % kWinTune.size() + 1) {
     con.PlayMusic(kWinTune[chunk - 1]);
     if (chunk != 1 && game.introChoice != 0) break;
-    if (chunk == kLegendChunk) Legend(con);
+    if (chunk == kLegendChunk) RedBanner(con, kLegendColumn, kWinLegend);
   }
-  ChoiceKeysOff(con);
-  while (!con.PollKey().empty()) {
-  }
-
-  if (game.introChoice == 2) result = 0;
-  if (game.introChoice == 1) result = 1;
+  EndChoice(con, game, result);
   StatusBar(con);
 }
 

@@ -1,13 +1,31 @@
 #include "hosts/terminal/color_map.h"
 
+#include <array>
+
+#include "console/vocabulary.h"
+#include "hosts/common/pc_palette.h"
+
 namespace console {
 namespace {
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-// PC color number -> ANSI color number: blue and red trade places; brown is the ANSI
-// "yellow" of the dark half, which the PC palette it was made after shows as brown.
-constexpr std::array<int, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The PC colors in the order of the ANSI color numbers 0-15: blue and red trade places, and
+// brown is the ANSI "yellow" of the dark half, which the PC palette it was made after shows
+// as brown.
+constexpr std::array<int, color::kCount> kPcColorOfAnsi = {
+    color::kBlack,     color::kRed,          color::kGreen,      color::kBrown,
+    color::kBlue,      color::kMagenta,      color::kCyan,       color::kGrey,
+    color::kDarkGrey,  color::kLightRed,     color::kLightGreen, color::kYellow,
+    color::kLightBlue, color::kLightMagenta, color::kLightCyan,  color::kWhite,
+};
+
+// PC color number -> ANSI color number.
+constexpr std::array<int, color::kCount> kAnsi = [] {
+  std::array<int, color::kCount> ansi{};
+  for (int n = 0; n < color::kCount; ++n) ansi[kPcColorOfAnsi[n]] = n;
+  return ansi;
+}();
 
 long Square(long x) { return x * x; }
 
@@ -59,13 +77,13 @@ TerminalColor TerminalColorFor(int pc_color, ColorDepth depth) {
   pc_color &= 15;
   switch (depth) {
     case ColorDepth::kCube:
-      return {NearestFixedColor(kPcPalette[static_cast<std::size_t>(pc_color)]), false};
+      return {NearestFixedColor(kPcPalette[static_cast<std::size_t>(pc_color)].Packed()), false};
     case ColorDepth::kSixteen:
       return {AnsiColorFor(pc_color), false};
     case ColorDepth::kEight:
       // Dark grey as bold black vanishes on terminals that do not brighten bold: grey instead.
-      if (pc_color == 8) return {7, false};
-      return {AnsiColorFor(pc_color) & 7, pc_color >= 8};
+      if (pc_color == color::kDarkGrey) return {AnsiColorFor(color::kGrey), false};
+      return {AnsiColorFor(pc_color) & 7, pc_color >= color::kBright};
     case ColorDepth::kNone:
       break;
   }

@@ -1,15 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace console {
-
-// The PC's sixteen text colors as 0xRRGGBB (brown is 0xAA5500).
-inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // How many colors the terminal offers the game.
 enum class ColorDepth {

@@ -11,9 +11,9 @@ constexpr int kLastScanLine = kCellHeight - 1;
 
 void DrawCell(const TextScreen& screen, int row, int col, bool cells_shown, Picture& out) {
   const std::uint8_t color = screen.ColorAt(row, col);
-  const Rgb background = kPalette[(color >> 4) & 0x07];
+  const Rgb background = kPcPalette[(color >> 4) & 0x07];
   const bool hidden = (color & 0x80) != 0 && !cells_shown;
-  const Rgb foreground = hidden ? background : kPalette[color & 0x0F];
+  const Rgb foreground = hidden ? background : kPcPalette[color & 0x0F];
   const GlyphRows& glyph = Glyph(screen.CharAt(row, col));
   const int x0 = (col - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
@@ -36,7 +36,7 @@ void RenderText(const TextScreen& screen, BlinkPhase phase, Picture& out) {
   const CursorShape& cursor = screen.Cursor();
   const int row = screen.RawRow();
   const int col = screen.RawCol();
-  const Rgb color = kPalette[screen.ColorAt(row, col) & 0x0F];
+  const Rgb color = kPcPalette[screen.ColorAt(row, col) & 0x0F];
   const int x0 = (col - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
   for (int line = cursor.start; line <= std::min(cursor.stop, kLastScanLine); ++line) {
@@ -46,7 +46,7 @@ void RenderText(const TextScreen& screen, BlinkPhase phase, Picture& out) {
 
 void RenderGraphics(const GraphicsScreen& screen, Picture& out) {
   for (int y = 0; y < kPixelHeight; ++y) {
-    for (int x = 0; x < kPixelWidth; ++x) out.Set(x, y, kPalette[screen.At(x, y) & 0x0F]);
+    for (int x = 0; x < kPixelWidth; ++x) out.Set(x, y, kPcPalette[screen.At(x, y) & 0x0F]);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/graphics_screen.h"
-#include "hosts/window/pc_palette.h"
 #include "console/text_screen.h"
+#include "hosts/common/pc_palette.h"
 
 namespace console::window {
 

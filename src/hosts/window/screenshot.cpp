@@ -5,10 +5,6 @@
 
 namespace console::window {
 
-namespace {
-constexpr int kGraphicsMode = 9;
-}  // namespace
-
 std::string WriteScreenshot(const Console& con, const std::string& path) {
   Picture picture;
   if (con.ScreenMode() == kGraphicsMode) {
