@@ -82,8 +82,8 @@ class Console {
   float NextRandom();
 
   // --- files and the system ---------------------------------------------------------------
-  // The file operations throw PlatformError when the file cannot be written, read back (or
-  // is no screen file) or deleted.
+  // The screen file, kept by the host's FileStore. The file operations throw PlatformError
+  // when the file cannot be written, read back (or is no screen file) or deleted.
   void SaveTextScreen(const std::string& file);
   void LoadTextScreen(const std::string& file);
   void DeleteFile(const std::string& file);
@@ -114,9 +114,8 @@ class Console {
   void Present();
 
  private:
-  void Check();     // the event check at the start of every operation
-  void TakeKeys();  // keys from the host into the buffer or to their key events
-  void Idle();      // the wait of an empty poll after an empty poll
+  void Check();  // the event check at the start of every operation
+  void Idle();   // the wait of an empty poll after an empty poll
   long long NowTick() const;
   // The screen changed. A change is shown at the next idle wait or sound, or by an event check
   // once it has waited kPresentInterval while the game keeps busy: a short run of writes such
@@ -134,8 +133,8 @@ class Console {
   TextScreen text_;
   GraphicsScreen graphics_;
   int mode_ = 0;
-  Keyboard keyboard_;
   EventLayer events_;
+  Keyboard keyboard_{events_};  // the host presses its keys into it
   WallClock clock_;
   Random random_;
   Loudspeaker speaker_;

@@ -43,7 +43,7 @@ TEST_F(GameTest, FirstStartAsksTheNameAtRowThreeAndSetsTheMarker) {
   EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
   EXPECT_EQ(s().Screen().RawRow(), 3);
   EXPECT_EQ(s().Screen().RawCol(), 16);
-  EXPECT_EQ(s().Host().ReadRunMarker(), 67);
+  EXPECT_EQ(s().Host().Files().ReadRunMarker(), 67);
 }
 
 TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
@@ -54,7 +54,7 @@ TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
   ASSERT_TRUE(s().Ended());
   s().RethrowError();
   EXPECT_EQ(s().Con().ScreenMode(), 0);
-  EXPECT_EQ(s().Host().ReadRunMarker(), std::nullopt);
+  EXPECT_EQ(s().Host().Files().ReadRunMarker(), std::nullopt);
 }
 
 TEST_F(GameTest, BoardWaitsForEntryAtRowFiveColumnSixteen) {
