@@ -139,7 +139,6 @@ class Console {
   Random random_;
   Loudspeaker speaker_;
   bool last_poll_empty_ = false;
-  bool in_check_ = false;
   unsigned long generation_ = 1;
   unsigned long presented_generation_ = 0;
   Nanos first_unpresented_{};  // when the oldest change not yet shown was made
