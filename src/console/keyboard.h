@@ -16,7 +16,8 @@ namespace console {
 // a screen that reads no keys).
 class Keyboard final : public KeyboardInput {
  public:
-  // The bound on the keys waiting: past it a host holds its input back.
+  // The bound on the keys waiting: past it a host holds its input back, or loses it where it
+  // cannot (see KeyboardInput::Full).
   static constexpr std::size_t kMostWaiting = 4096;
 
   // `events` takes the function keys whose event is on.
