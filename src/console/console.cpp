@@ -1,10 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "console/fatal_error.h"
 #include "console/graphics_text.h"
@@ -18,35 +14,31 @@ constexpr Nanos kPresentInterval = std::chrono::milliseconds(16);
 constexpr Nanos kLongestIdle = std::chrono::seconds(3600);
 constexpr std::size_t kLongestCommand = 124;
 
-// A file the screen file routines cannot write or read is the machine's failure, not the
-// game's: it reaches the caller as PlatformError.
+// A file that cannot be written, read or deleted, or read back as no screen file, is the
+// machine's failure, not the game's: it reaches the caller as PlatformError naming the
+// operation.
 template <typename Action>
-void AsPlatformError(Action action) {
+void AsPlatformError(std::string_view operation, Action action) {
   try {
     action();
+  } catch (const PlatformError& error) {
+    throw PlatformError(std::string(operation) + ": " + error.what());
   } catch (const FatalError& error) {
-    throw PlatformError(error.what());
+    throw PlatformError(error.what());  // the screen file's refusal names the operation
   }
 }
 
 }  // namespace
 
-Console::Console(Host& host) : host_(host), speaker_(host.Time()) {}
+Console::Console(Host& host) : host_(host), speaker_(host.Time()) {
+  host_.ConnectKeyboard(keyboard_);
+}
 
 long long Console::NowTick() const { return SystemTicks(host_.Time().Now()); }
 
-void Console::TakeKeys() {
-  host_.DeliverKeys([this](const KeyText& key) {
-    // The keyboard interrupt: a function key whose event is on never reaches the buffer.
-    const int function_key = FunctionKeyNumber(key);
-    if (function_key != 0 && events_.InterceptKey(function_key)) return true;
-    return keyboard_.Push(key);  // past kMostWaiting the host holds the keys back
-  });
-}
-
 void Console::Check() {
   last_poll_empty_ = false;  // the game did something else than poll: it is not spinning
-  TakeKeys();
+  host_.TakeInput();         // keys into the buffer or to their key events
   events_.RunPending(NowTick());
   if (generation_ != presented_generation_ &&
       host_.Time().Now() - first_unpresented_ >= kPresentInterval) {
@@ -291,12 +283,13 @@ float Console::NextRandom() {
 void Console::SaveTextScreen(const std::string& file) {
   Check();
   const std::vector<std::uint8_t> bytes = EncodeScreenFile(text_.Image());
-  AsPlatformError([&] { WriteFileReplacing(file, bytes); });
+  AsPlatformError("SaveTextScreen", [&] { host_.Files().Write(file, bytes); });
 }
 
 void Console::LoadTextScreen(const std::string& file) {
   Check();
-  AsPlatformError([&] { DecodeScreenFile(ReadWholeFile(file), file, text_.MutableImage()); });
+  AsPlatformError("LoadTextScreen",
+                  [&] { DecodeScreenFile(host_.Files().Read(file), file, text_.MutableImage()); });
   Changed();
 }
 
@@ -308,11 +301,7 @@ void Console::LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image) 
 
 void Console::DeleteFile(const std::string& file) {
   Check();
-  std::error_code error;
-  if (!std::filesystem::remove(file, error) || error) {
-    throw PlatformError("DeleteFile: cannot delete " + file + ": " +
-                        (error ? error.message() : std::string("no such file")));
-  }
+  AsPlatformError("DeleteFile", [&] { host_.Files().Delete(file); });
 }
 
 void Console::RunCommand(std::string_view command) {
@@ -338,12 +327,12 @@ void Console::RunCommand(std::string_view command) {
 
 int Console::FirstRunMarker() {
   Check();
-  return host_.ReadRunMarker().value_or(0);
+  return host_.Files().ReadRunMarker().value_or(0);
 }
 
 void Console::SetFirstRunMarker(int value) {
   Check();
-  host_.WriteRunMarker(value);  // where it cannot be stored the intro simply shows again
+  host_.Files().WriteRunMarker(value);  // where it cannot be stored the intro simply shows again
 }
 
 // --- sound --------------------------------------------------------------------------------

@@ -85,8 +85,8 @@ class Console {
   float NextRandom();
 
   // --- files and the system ---------------------------------------------------------------
-  // The file operations throw PlatformError when the file cannot be written, read back (or
-  // is no screen file) or deleted.
+  // The screen file, kept by the host's FileStore. The file operations throw PlatformError
+  // when the file cannot be written, read back (or is no screen file) or deleted.
   void SaveTextScreen(const std::string& file);
   void LoadTextScreen(const std::string& file);
   void DeleteFile(const std::string& file);
@@ -117,9 +117,8 @@ class Console {
   void Present();
 
  private:
-  void Check();     // the event check at the start of every operation
-  void TakeKeys();  // keys from the host into the buffer or to their key events
-  void Idle();      // the wait of an empty poll after an empty poll
+  void Check();  // the event check at the start of every operation
+  void Idle();   // the wait of an empty poll after an empty poll
   long long NowTick() const;
   // The screen changed. A change is shown at the next idle wait or sound, or by an event check
   // once it has waited kPresentInterval while the game keeps busy: a short run of writes such
@@ -137,13 +136,12 @@ class Console {
   TextScreen text_;
   GraphicsScreen graphics_;
   int mode_ = kTextMode;
-  Keyboard keyboard_;
   EventLayer events_;
+  Keyboard keyboard_{events_};  // the host presses its keys into it
   WallClock clock_;
   Random random_;
   Loudspeaker speaker_;
   bool last_poll_empty_ = false;
-  bool in_check_ = false;
   unsigned long generation_ = 1;
   unsigned long presented_generation_ = 0;
   Nanos first_unpresented_{};  // when the oldest change not yet shown was made

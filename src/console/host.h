@@ -1,25 +1,29 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/file_store.h"
 #include "console/graphics_screen.h"
-#include "console/key_text.h"
+#include "console/keyboard_input.h"
 #include "console/text_screen.h"
 #include "console/time_source.h"
 
 namespace console {
 
 // What the console needs of the machine it is shown on. A host only presents the console's
-// screen and hands it keys; every rule of the screen and the keyboard lives in the console.
+// screen and presses keys into its keyboard; every rule of the screen and the keyboard lives
+// in the console.
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Monotonic time, waiting, and the host's time of day.
+  // Monotonic time, waiting, and the host's time of day. A wait for a key (WaitFor::kKey)
+  // ends as soon as a key was pressed into the keyboard.
   virtual TimeSource& Time() = 0;
+  // The screen file and the once-per-boot marker.
+  virtual FileStore& Files() = 0;
 
   // Shows the text screen. Called when it changed, at most about 60 times a second, and
   // always before the game waits.
@@ -28,10 +32,14 @@ class Host {
   // show pixels may leave it out.
   virtual void Present(const GraphicsScreen&) {}
 
-  // Hands over the keys that arrived, oldest first: calls `offer` for each until it returns
-  // false (nowhere to put the key) and keeps the rest for the next call. Throws
-  // EndRequest when the player or the system asked the program to end.
-  virtual void DeliverKeys(const std::function<bool(const KeyText&)>& offer) = 0;
+  // The keyboard every key the host reads goes to, given once by the console before anything
+  // else is asked of the host; it outlives the host's use of it.
+  virtual void ConnectKeyboard(KeyboardInput& keyboard) = 0;
+  // Takes in what arrived, without waiting: presses the keys read into the keyboard, oldest
+  // first (a host that can leave input unread reads no further while the keyboard is Full),
+  // and throws EndRequest when the player or the system asked the program to end. A real
+  // host throws it once only, so that the end path itself runs undisturbed.
+  virtual void TakeInput() = 0;
 
   // Runs a program with these arguments and waits for it, with the screen and keyboard handed
   // over to it meanwhile. Returns false when the program could not be started.
@@ -39,11 +47,6 @@ class Host {
 
   // The value of an environment variable, if set.
   virtual std::optional<std::string> Environment(const std::string& name) const = 0;
-
-  // The once-per-boot marker byte: nullopt when none is stored since the machine started.
-  virtual std::optional<int> ReadRunMarker() = 0;
-  // Stores it; false (with a reason the host reports) when it cannot be stored.
-  virtual bool WriteRunMarker(int value) = 0;
 };
 
 }  // namespace console

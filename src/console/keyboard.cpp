@@ -1,11 +1,16 @@
 #include "console/keyboard.h"
 
+#include <utility>
+
 namespace console {
 
-bool Keyboard::Push(KeyText key) {
-  if (keys_.size() >= kMostWaiting || key.empty()) return false;
-  keys_.push_back(std::move(key));
-  return true;
+void Keyboard::Press(const KeyText& key) {
+  if (key.empty()) return;
+  // The keyboard interrupt: a function key whose event is on never reaches the buffer.
+  const int function_key = FunctionKeyNumber(key);
+  if (function_key != 0 && events_.InterceptKey(function_key)) return;
+  if (Full()) return;  // no room: the key is lost, as on a full buffer of the PC
+  keys_.push_back(key);
 }
 
 KeyText Keyboard::Pop() {

@@ -1,29 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 
+#include "console/events.h"
 #include "console/key_text.h"
+#include "console/keyboard_input.h"
 
 namespace console {
 
 // The keyboard buffer: keys in the order they were pressed. The PC's buffer held 15 keys and
-// dropped the rest; here keys beyond that wait in order behind them instead, so no key is
-// lost and a function key whose event is on is still taken out when it is pressed, however
-// many keys wait (a paste or a key held down on a screen that reads no keys).
-class Keyboard {
+// dropped the rest; here keys beyond that wait in order behind them instead, up to a bound
+// far beyond any typing, so no key typed is lost and a function key whose event is on is
+// still taken out when it is pressed, however many keys wait (a paste, or a key held down on
+// a screen that reads no keys).
+class Keyboard final : public KeyboardInput {
  public:
-  // A bound on memory far beyond any typing: past it the host holds keys back.
+  // The bound on the keys waiting: past it a host holds its input back, or loses it where it
+  // cannot (see KeyboardInput::Full).
   static constexpr std::size_t kMostWaiting = 4096;
 
+  // `events` takes the function keys whose event is on.
+  explicit Keyboard(EventLayer& events) : events_(events) {}
+
+  void Press(const KeyText& key) override;
+  bool Full() const override { return keys_.size() >= kMostWaiting; }
+
   bool Empty() const { return keys_.empty(); }
-  std::size_t Size() const { return keys_.size(); }
-  // Adds a key at the tail; false when kMostWaiting keys wait already.
-  bool Push(KeyText key);
-  // The oldest key, or the empty text.
+  // The oldest key, taken out of the buffer, or the empty text.
   KeyText Pop();
-  void Clear() { keys_.clear(); }
 
  private:
+  EventLayer& events_;
   std::deque<KeyText> keys_;
 };
 

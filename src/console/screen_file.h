@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,12 @@ namespace console {
 // 4000 (length), then the 4000-byte image.
 inline constexpr std::size_t kScreenFileHeader = 7;
 
+// The screen file's bytes for an image: the header, then the image.
 std::vector<std::uint8_t> EncodeScreenFile(const std::array<std::uint8_t, kImageBytes>& image);
 
 // Reads a screen file's bytes into the image: as many bytes as its length field gives, at most
 // 4000, from the first cell on. Throws FatalError naming the file when it is not a screen file.
 void DecodeScreenFile(const std::vector<std::uint8_t>& bytes, const std::string& name,
                       std::array<std::uint8_t, kImageBytes>& image);
-
-// Writes the file safely: into a fresh file beside it, then renamed over the name, so a
-// symbolic link of that name is replaced and never written through. Throws FatalError.
-void WriteFileReplacing(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);  // FatalError
 
 }  // namespace console

@@ -85,6 +85,32 @@ TEST(ConsoleKeys, KeyEventTakesItsKeyHoweverManyKeysWait) {
   EXPECT_EQ(f1_runs, 1);
 }
 
+// Keys beyond the keyboard's bound stay in the host's input, unread, until the game reads
+// keys again; none is lost and they come in the order typed.
+TEST(ConsoleKeys, KeysBeyondTheBoundWaitUnreadUntilThereIsRoom) {
+  const std::size_t typed = Keyboard::kMostWaiting + 100;
+  std::string text;
+  for (std::size_t i = 0; i < typed; ++i) text += static_cast<char>('a' + i % 26);
+  bool reading = false;
+  std::vector<KeyText> keys;
+  HeadlessSession s([&](Console& con) {
+    while (!reading) con.PlayMusic("mb p64");  // a screen that reads no keys
+    ReadKeys(keys, typed)(con);
+  });
+  s.RunFor(milliseconds(10));
+  s.Type(text);
+  s.RunFor(seconds(1));
+  EXPECT_TRUE(s.Host().KeysLeft());
+  reading = true;
+  s.RunUntilWaiting();
+  s.RethrowError();
+  EXPECT_TRUE(s.Ended());
+  EXPECT_FALSE(s.Host().KeysLeft());
+  std::string read;
+  for (const KeyText& k : keys) read += k;
+  EXPECT_EQ(read, text);
+}
+
 TEST(ConsoleTimer, RunsOncePerEighteenTicksWhilePolling) {
   int ticks = 0;
   HeadlessSession s([&](Console& con) {

@@ -43,7 +43,7 @@ TEST_F(GameTest, FirstStartAsksTheNameAtRowThreeAndSetsTheMarker) {
   EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
   EXPECT_EQ(s().Screen().RawRow(), 3);
   EXPECT_EQ(s().Screen().RawCol(), 16);
-  EXPECT_EQ(s().Host().ReadRunMarker(), 67);
+  EXPECT_EQ(s().Host().Files().ReadRunMarker(), 67);
 }
 
 TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
@@ -54,7 +54,28 @@ TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
   ASSERT_TRUE(s().Ended());
   s().RethrowError();
   EXPECT_EQ(s().Con().ScreenMode(), 0);
-  EXPECT_EQ(s().Host().ReadRunMarker(), std::nullopt);
+  EXPECT_EQ(s().Host().Files().ReadRunMarker(), std::nullopt);
+}
+
+// Where the marker cannot be read or stored the intro simply shows, and the game goes on.
+TEST_F(GameTest, AMarkerThatCannotBeReadOrStoredShowsTheIntroAndTheGameGoesOn) {
+  using Step = console::HeadlessFiles::Step;
+  for (const Step failing : {Step::kMarkerRead, Step::kMarkerWrite}) {
+    SCOPED_TRACE(failing == Step::kMarkerRead ? "read" : "write");
+    session_ = std::make_unique<console::HeadlessSession>(
+        console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+    s().Host().SetMarker(failing == Step::kMarkerRead ? std::optional<int>(67) : std::nullopt);
+    s().Host().Files().Fail(failing);
+    s().Host().KeyAt(seconds(1), FunctionKey(1));
+    s().RunUntilWaiting();
+    s().RethrowError();
+    EXPECT_NE(s().Host().LastPresentedGraphics(), console::GraphicsScreen{});  // the intro
+    EXPECT_EQ(s().Con().ScreenMode(), 0);
+    EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
+    s().Host().Files().Fail(failing, false);
+    EXPECT_EQ(s().Host().Files().ReadRunMarker(),
+              failing == Step::kMarkerRead ? std::optional<int>(67) : std::nullopt);
+  }
 }
 
 TEST_F(GameTest, BoardWaitsForEntryAtRowFiveColumnSixteen) {

@@ -1,8 +1,6 @@
 #include "flow/help.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/headless_session.h"
 #include "flow/clock_tick.h"
 #include "flow/game.h"
+#include "hosts/headless/headless_session.h"
 #include "screens/board.h"
 #include "support/scratch_folder.h"
 
@@ -21,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using console::FunctionKey;
+using FileStep = console::HeadlessFiles::Step;
 using std::chrono::seconds;
 
 using Bytes = std::vector<unsigned char>;
@@ -145,14 +144,34 @@ TEST_F(HelpTest, SymbolicLinkIsReplacedNeverWrittenThrough) {
 }
 
 TEST_F(HelpTest, UnwritableFolderStillShowsTheViewerAndTheBoardFromMemory) {
-  fs::permissions(scratch_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(".", W_OK) == 0) {
-    GTEST_SKIP() << "this user writes in a folder without write permission (root)";
-  }
+  // The host refuses the write as a folder without write permission does, for root too.
   PrepareHelp();
+  s().Host().Files().Fail(FileStep::kWrite);
   ViewerDrawsOver();
   ExpectTheBoardBack();
   EXPECT_TRUE(fs::is_empty(scratch_.Path()));
+}
+
+TEST_F(HelpTest, ScreenFileThatCannotBeReadBackGivesTheBoardFromMemoryAndIsDeleted) {
+  PrepareHelp();
+  s().Host().Files().Fail(FileStep::kRead);
+  bool written = false;
+  ViewerDrawsOver([&] { written = ReadBytes("scr.tmp").size() == 4007u; });
+  ExpectTheBoardBack();
+  EXPECT_TRUE(written);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("scr.tmp")));
+}
+
+TEST_F(HelpTest, ScreenFileThatCannotBeDeletedIsLeftAndTheGameGoesOn) {
+  PrepareHelp();
+  s().Host().Files().Fail(FileStep::kDelete);
+  ViewerDrawsOver();
+  ExpectTheBoardBack();
+  // The file stays as Help wrote it: the board before the viewer drew over it.
+  const Bytes left = ReadBytes("scr.tmp");
+  ASSERT_EQ(left.size(), 4007u);
+  EXPECT_TRUE(Bytes(left.begin() + 7, left.end()) ==
+              Bytes(before_.Image().begin(), before_.Image().end()));
 }
 
 TEST_F(HelpTest, ScreenFileThatCannotBeWrittenIsLeftAlone) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <utility>
 
+#include "hosts/common/write_all.h"
+
 namespace console {
 
 namespace {
@@ -30,19 +32,6 @@ class Fd {
  private:
   int fd_;
 };
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::optional<std::string> ReadAll(int fd, std::size_t limit) {
   std::string data;
@@ -218,7 +207,7 @@ bool BootMarker::Write(int value) {
   }
   if (fd < 0) return Fail("cannot create a file in " + folder_, errno);
 
-  bool written = WriteAll(fd, data);
+  bool written = WriteAll(fd, data.data(), data.size());
   int error_number = errno;
   if (close(fd) != 0 && written) {
     written = false;

@@ -53,11 +53,12 @@ void HeadlessHost::Present(const GraphicsScreen& screen) {
   last_presented_graphics_ = screen;
 }
 
-void HeadlessHost::DeliverKeys(const std::function<bool(const KeyText&)>& offer) {
+void HeadlessHost::TakeInput() {
   if (end_requested_) throw EndRequest(0);
   now_ += kOperationCost;
-  while (!keys_.empty() && keys_.front().at <= now_) {
-    if (!offer(keys_.front().key)) break;
+  if (keyboard_ == nullptr) return;
+  while (!keys_.empty() && keys_.front().at <= now_ && !keyboard_->Full()) {
+    keyboard_->Press(keys_.front().key);
     keys_.pop_front();
   }
 }
@@ -79,12 +80,6 @@ void HeadlessHost::SetEnvironment(const std::string& name, std::optional<std::st
   } else {
     environment_.erase(name);
   }
-}
-
-bool HeadlessHost::WriteRunMarker(int value) {
-  if (!marker_writable_) return false;
-  marker_ = value;
-  return true;
 }
 
 void HeadlessHost::KeyAt(Nanos at, KeyText key) {

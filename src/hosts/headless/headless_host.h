@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/host.h"
+#include "console/keyboard_input.h"
+#include "hosts/headless/headless_files.h"
 
 namespace console {
 
@@ -15,7 +17,8 @@ namespace console {
 // waits (it jumps straight to the deadline) and by one microsecond per event check, the cost
 // of a console operation, so a loop that reads the clock until it moves comes to an end.
 // Waits for a key run no further than the limit the test allows; there the host hands control
-// back to the test (see HeadlessSession).
+// back to the test (see HeadlessSession). Files are the real ones on disk unless the test
+// makes a step fail (see HeadlessFiles); the marker is kept in memory.
 class HeadlessHost final : public Host, public TimeSource {
  public:
   // `time_of_day` is the host's clock at virtual time 0, in seconds since midnight.
@@ -28,17 +31,20 @@ class HeadlessHost final : public Host, public TimeSource {
 
   // Host
   TimeSource& Time() override { return *this; }
+  HeadlessFiles& Files() override { return files_; }
   void Present(const TextScreen& screen) override;
   void Present(const GraphicsScreen& screen) override;
-  void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
+  void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
+  // Presses the scripted keys due by now into the keyboard, oldest first, while it has room;
+  // the others wait in the script. Throws EndRequest after RequestEnd, at every call.
+  void TakeInput() override;
   bool RunProgram(const std::vector<std::string>& argv) override;
   std::optional<std::string> Environment(const std::string& name) const override;
-  std::optional<int> ReadRunMarker() override { return marker_; }
-  bool WriteRunMarker(int value) override;
 
   // --- scripting ---------------------------------------------------------------------------
   void KeyAt(Nanos at, KeyText key);  // a key pressed at a virtual time
   void Key(KeyText key) { KeyAt(now_, std::move(key)); }
+  // Scripted keys have not reached the keyboard yet (not due, or no room).
   bool KeysLeft() const { return !keys_.empty(); }
   // `stop_anywhere`: the loudspeaker's waits stop at the limit too (a tune loop that never
   // polls); otherwise only waits for a key do.
@@ -53,8 +59,8 @@ class HeadlessHost final : public Host, public TimeSource {
   void RequestEnd() { end_requested_ = true; }
 
   void SetEnvironment(const std::string& name, std::optional<std::string> value);
-  void SetMarker(std::optional<int> value) { marker_ = value; }
-  void SetMarkerWritable(bool writable) { marker_writable_ = writable; }
+  // The once-per-boot marker as stored before the game starts (see HeadlessFiles).
+  void SetMarker(std::optional<int> value) { files_.SetMarker(value); }
   // What a started program does (runs on the game's thread); by default it starts and ends.
   void OnProgram(std::function<bool(const std::vector<std::string>&)> program) {
     program_ = std::move(program);
@@ -76,11 +82,11 @@ class HeadlessHost final : public Host, public TimeSource {
   Nanos limit_{0};
   bool stop_anywhere_ = false;
   std::deque<ScriptedKey> keys_;
+  KeyboardInput* keyboard_ = nullptr;
   std::function<void()> park_;
   bool end_requested_ = false;
   std::map<std::string, std::string> environment_;
-  std::optional<int> marker_;
-  bool marker_writable_ = true;
+  HeadlessFiles files_;
   std::function<bool(const std::vector<std::string>&)> program_;
   std::vector<std::vector<std::string>> programs_;
   int presents_ = 0;

@@ -1,29 +1,23 @@
 #pragma once
 
-#include <chrono>
-#include <deque>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "hosts/common/boot_marker.h"
-#include "console/host.h"
-#include "hosts/common/signal_flags.h"
+#include "console/keyboard_input.h"
+#include "hosts/common/posix_host.h"
 #include "hosts/terminal/cell_styles.h"
 #include "hosts/terminal/graphics_painter.h"
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_guard.h"
-#include "console/time_source.h"
 
 namespace console {
 
 // The game on a text terminal: the 80 x 25 screen drawn cell for cell in the PC's glyphs and
 // colors, the graphics screen scaled into half blocks as large as the terminal allows, keys
-// turned into the PC's key texts, the real clock, and sleeping in poll(2) while the game
-// waits. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
+// turned into the PC's key texts, and sleeping in poll(2) while the game waits; the system
+// half is PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
 // (EndRequest); Ctrl+Z suspends it with the terminal restored; a resize redraws.
-class TerminalHost final : public Host, public TimeSource {
+class TerminalHost final : public PosixHost {
  public:
   // Takes over the terminal. Throws FatalError with a one-line reason when standard input or
   // output is not a terminal or the terminal cannot be driven.
@@ -42,34 +36,30 @@ class TerminalHost final : public Host, public TimeSource {
   void SkipFinalScreen() { print_final_screen_ = false; }
 
   // --- Host -------------------------------------------------------------------------------
-  TimeSource& Time() override { return *this; }
   // Draws what changed since the last present; keeps blinking cells blinking.
   void Present(const TextScreen& screen) override;
   // Draws the changed cells of the picture scaled to the terminal; a change from the text
   // screen or back draws everything.
   void Present(const GraphicsScreen& screen) override;
-  // Reads every key that has arrived without waiting. Throws EndRequest on Ctrl+C, SIGTERM,
-  // SIGHUP or a terminal that went away; only once, so the end path itself runs undisturbed.
-  void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
+  void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
+  // Reads the keys that have arrived, without waiting, into the keyboard until it is full:
+  // the rest stays unread in the terminal until there is room. Throws EndRequest on Ctrl+C,
+  // SIGTERM, SIGHUP or a terminal that went away; only once, so the end path itself runs
+  // undisturbed.
+  void TakeInput() override;
   // Hands the terminal over in its normal modes, runs the program, takes the terminal back;
   // the next present redraws the whole screen.
   bool RunProgram(const std::vector<std::string>& argv) override;
-  std::optional<std::string> Environment(const std::string& name) const override;
-  std::optional<int> ReadRunMarker() override;
-  bool WriteRunMarker(int value) override;
 
   // --- TimeSource -------------------------------------------------------------------------
-  Nanos Now() const override;
   // Sleeps in poll(2) until the deadline, or for kKey until input arrives. Keeps blinking
   // cells blinking and handles resizes and Ctrl+Z meanwhile. Throws EndRequest as
-  // DeliverKeys does, so a long tune is cut short too.
+  // TakeInput does, so a long tune is cut short too.
   void WaitUntil(Nanos deadline, WaitFor why) override;
-  double HostTimeOfDay() const override;
 
  private:
-  // Acts on what the signal handlers noted; the end request is kept for ThrowIfEnding().
+  // Acts on what the signal handlers noted; the end request is kept for EndRequests().
   void HandleSignals();
-  void ThrowIfEnding();
   // A terminal that went away shows only as a hang-up on standard input when nobody passes
   // SIGHUP on (a shell that ignores it); noted as SIGHUP. Looked at a few times a second.
   void NoticeHangUp();
@@ -79,21 +69,15 @@ class TerminalHost final : public Host, public TimeSource {
   void ShowMode(bool graphics);
   void ReadKeys();
 
-  std::chrono::steady_clock::time_point start_;
-  SignalFlags signals_;  // before the terminal session, so the library installs no handlers
-  TerminalGuard guard_;
-  CellStyles styles_;  // the color pairs both painters draw with
+  TerminalGuard guard_;  // after PosixHost's signal handlers, so the library installs none
+  CellStyles styles_;    // the color pairs both painters draw with
   ScreenPainter painter_;
   GraphicsPainter graphics_painter_;
   bool showing_graphics_ = false;  // the graphics screen was presented last
-  BootMarker marker_;
-  std::deque<KeyText> keys_;
-  int end_signal_ = 0;       // an end request not yet thrown
-  bool end_thrown_ = false;  // EndRequest was thrown: the game is on its way out
+  KeyboardInput* keyboard_ = nullptr;
   Nanos last_hangup_check_{};
   bool print_final_screen_ = true;
   bool restored_ = false;
-  std::vector<std::string> notes_;  // told on stderr once the terminal is back
 };
 
 }  // namespace console

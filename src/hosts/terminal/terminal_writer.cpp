@@ -1,9 +1,8 @@
 #include "hosts/terminal/terminal_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
+
+#include "hosts/common/write_all.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -111,17 +110,7 @@ void TerminalWriter::ShowCursor(bool visible) {
 }
 
 bool TerminalWriter::Flush(int fd) {
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < out_.size()) {
-    const ssize_t n = write(fd, out_.data() + done, out_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const bool ok = WriteAll(fd, out_.data(), out_.size());
   out_.clear();
   if (!ok) {  // part of it may have arrived: nothing about the terminal is known now
     pen_known_ = false;

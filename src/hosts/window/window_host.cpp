@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
-#include "console/fatal_error.h"
 #include "hosts/common/blink_timing.h"
-#include "hosts/common/local_time.h"
-#include "hosts/common/program_runner.h"
 #include "hosts/window/terminal_command.h"
 
 namespace console {
@@ -20,18 +16,9 @@ namespace {
 constexpr char kTitle[] = "Tarvolenquistramonde v(1.0)";
 constexpr char kHelpTitle[] = "Tarvolenquistramonde v(1.0) - Help is open in the terminal";
 
-// More keys than anyone types ahead; beyond this keys are dropped.
-constexpr std::size_t kMostKeysKept = 4096;
-
 // What a wake-up event says (its user code).
 constexpr Sint32 kSignalArrived = 0;
 constexpr Sint32 kProgramEnded = 1;
-
-std::optional<std::string> GetEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
 
 // Milliseconds for SDL's wait, rounded up so that the wait never ends before `span`.
 int WaitMilliseconds(Nanos span) {
@@ -42,16 +29,10 @@ int WaitMilliseconds(Nanos span) {
 }  // namespace
 
 WindowHost::WindowHost(window::ScaleMode scale)
-    : start_(std::chrono::steady_clock::now()),
-      view_(scale, kTitle),
+    : view_(scale, kTitle),
       wake_event_(SDL_RegisterEvents(1)),
-      wakeup_(signals_.WakeFd(), wake_event_),
-      marker_(GetEnvironment("XDG_RUNTIME_DIR")) {
+      wakeup_(SignalWakeFd(), wake_event_) {
   SDL_StartTextInput();
-}
-
-WindowHost::~WindowHost() {
-  for (const auto& note : notes_) std::fprintf(stderr, "tarvo: %s\n", note.c_str());
 }
 
 // --- the picture --------------------------------------------------------------------------
@@ -89,10 +70,10 @@ void WindowHost::Present(const GraphicsScreen& screen) {
 void WindowHost::Handle(const SDL_Event& event, bool keys_wanted) {
   switch (event.type) {
     case SDL_QUIT:
-      RequestEnd(0);
+      EndRequests().Request(0);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestEnd(0);
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndRequests().Request(0);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         view_.Redraw();
@@ -122,18 +103,16 @@ void WindowHost::Handle(const SDL_Event& event, bool keys_wanted) {
           if (event.key.repeat == 0) view_.ToggleFullScreen();
           break;
         case window::WindowCommand::kEnd:
-          RequestEnd(SIGINT);
+          EndRequests().Request(SIGINT);
           break;
         case window::WindowCommand::kNone:
-          if (press.key && keys_wanted && keys_.size() < kMostKeysKept) keys_.push_back(*press.key);
+          if (press.key) PressKey(*press.key, keys_wanted);
           break;
       }
       break;
     }
     case SDL_TEXTINPUT:
-      for (auto& key : translator_.Typed(event.text.text)) {
-        if (keys_wanted && keys_.size() < kMostKeysKept) keys_.push_back(std::move(key));
-      }
+      for (const auto& key : translator_.Typed(event.text.text)) PressKey(key, keys_wanted);
       break;
     default:
       break;  // the wake-up events only end the wait; the signals are read afterwards
@@ -145,47 +124,33 @@ void WindowHost::TakeEvents(bool keys_wanted) {
   while (SDL_PollEvent(&event) != 0) Handle(event, keys_wanted);
 }
 
-void WindowHost::RequestEnd(int signal_number) {
-  // Once the end is under way, further requests to end change nothing.
-  if (!end_signal_ && !end_thrown_) end_signal_ = signal_number;
+void WindowHost::PressKey(const KeyText& key, bool keys_wanted) {
+  if (!keys_wanted || keyboard_ == nullptr) return;
+  keyboard_->Press(key);  // lost when the keyboard is full
+  key_pressed_ = true;
 }
 
 void WindowHost::HandleSignals() {
-  const SignalNotes notes = signals_.Take();
-  if (notes.end_signal != 0) RequestEnd(notes.end_signal);
-  if (notes.suspend && !end_signal_) signals_.StopProcess();  // until the shell continues it
+  const SignalNotes notes = TakeSignals();
+  if (notes.suspend && !EndRequests().Pending()) StopProcess();  // until the shell continues it
 }
 
-void WindowHost::ThrowIfEnding() {
-  if (!end_signal_) return;
-  const int signal_number = *end_signal_;
-  end_signal_.reset();
-  end_thrown_ = true;
-  throw EndRequest(signal_number);
-}
-
-void WindowHost::DeliverKeys(const std::function<bool(const KeyText&)>& offer) {
+void WindowHost::TakeInput() {
   HandleSignals();
   TakeEvents(true);
-  ThrowIfEnding();
-  while (!keys_.empty() && offer(keys_.front())) keys_.pop_front();
+  EndRequests().ThrowIfPending();
 }
 
 // --- time ---------------------------------------------------------------------------------
 
-Nanos WindowHost::Now() const {
-  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start_);
-}
-
-double WindowHost::HostTimeOfDay() const { return LocalTimeOfDay(); }
-
 void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
   const bool for_key = why == WaitFor::kKey;
+  key_pressed_ = false;
   for (;;) {
     HandleSignals();
     TakeEvents(true);
-    ThrowIfEnding();
-    if (for_key && !keys_.empty()) return;
+    EndRequests().ThrowIfPending();
+    if (for_key && key_pressed_) return;
     const Nanos now = Now();
     if (NextToggle(now) && PhaseAt(now) != drawn_phase_) Draw();
     if (now >= deadline) return;
@@ -201,7 +166,7 @@ void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
 bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
   const auto command = window::TerminalCommand(argv, window::HasOwnTerminal(), window::OnPath);
   if (!command) {
-    notes_.push_back(
+    Note(
         "Help needs a terminal: start the game from one, or install xterm for a window of its "
         "own");
     return false;
@@ -209,8 +174,8 @@ bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
   view_.SetTitle(kHelpTitle);
   std::atomic<bool> started = false;
   const Uint32 done_event = wake_event_;
-  std::thread runner([&started, &command, done_event] {
-    started = RunAndWait(*command);
+  std::thread runner([this, &started, &command, done_event] {
+    started = RunAndWaitFor(*command, false);
     SDL_Event event{};
     event.type = done_event;
     event.user.code = kProgramEnded;
@@ -223,22 +188,11 @@ bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
     if (SDL_WaitEvent(&event) == 0) break;  // cannot wait: just wait for the program
     if (event.type == wake_event_ && event.user.code == kProgramEnded) break;
     Handle(event, false);
-    const SignalNotes notes = signals_.Take();
-    if (notes.end_signal != 0) RequestEnd(notes.end_signal);
+    TakeSignals();  // a request to end is kept for after the program
   }
   runner.join();
   view_.SetTitle(kTitle);
   return started;
-}
-
-std::optional<std::string> WindowHost::Environment(const std::string& name) const {
-  return GetEnvironment(name.c_str());
-}
-
-bool WindowHost::WriteRunMarker(int value) {
-  if (marker_.Write(value)) return true;
-  notes_.push_back("the intro will show again next time: " + marker_.LastError());
-  return false;
 }
 
 }  // namespace console

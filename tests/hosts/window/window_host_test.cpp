@@ -5,8 +5,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "console/events.h"
 #include "console/fatal_error.h"
+#include "console/keyboard.h"
 
 namespace console {
 namespace {
@@ -42,57 +45,71 @@ class WindowHostTest : public testing::Test {
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
-  // Every key the host hands over now, taking at most `room` of them.
-  static std::vector<KeyText> Keys(WindowHost& host, std::size_t room = 100) {
+  // The window host with the console's keyboard connected.
+  std::unique_ptr<WindowHost> Open() {
+    auto host = std::make_unique<WindowHost>();
+    host->ConnectKeyboard(keyboard_);
+    return host;
+  }
+  // Every key the host takes in now, as they reach the keyboard, which is emptied.
+  std::vector<KeyText> Keys(WindowHost& host) {
+    host.TakeInput();
     std::vector<KeyText> keys;
-    host.DeliverKeys([&](const KeyText& key) {
-      if (keys.size() >= room) return false;
-      keys.push_back(key);
-      return true;
-    });
+    while (!keyboard_.Empty()) keys.push_back(keyboard_.Pop());
     return keys;
   }
+
+  EventLayer events_;
+  Keyboard keyboard_{events_};
 };
 
 TEST_F(WindowHostTest, KeysFromPressesAndTextInTheirOrder) {
-  WindowHost host;
-  host.Present(TextScreen{});
+  const auto host = Open();
+  host->Present(TextScreen{});
   PushPress(SDL_SCANCODE_F1, SDLK_F1);
   PushPress(SDL_SCANCODE_7, SDLK_7);
   PushText("7");
   PushPress(SDL_SCANCODE_RETURN, SDLK_RETURN);
   PushPress(SDL_SCANCODE_EQUALS, SDLK_PLUS, KMOD_LCTRL);  // zooms, types nothing
   PushText("+");
-  EXPECT_EQ(Keys(host), (std::vector<KeyText>{FunctionKey(1), CharKey('7'), CharKey(13)}));
+  EXPECT_EQ(Keys(*host), (std::vector<KeyText>{FunctionKey(1), CharKey('7'), CharKey(13)}));
 }
 
-TEST_F(WindowHostTest, KeysTheBufferHasNoRoomForWaitForTheNextCall) {
-  WindowHost host;
-  PushText("1");
+// SDL's one queue of events cannot leave keys unread: a key typed while the keyboard is full
+// is lost, the keys after it arrive once there is room.
+TEST_F(WindowHostTest, AKeyTypedWhileTheKeyboardIsFullIsLost) {
+  const auto host = Open();
+  for (std::size_t i = 0; i < Keyboard::kMostWaiting; ++i) PushText("1");
   PushText("2");
+  host->TakeInput();
+  EXPECT_TRUE(keyboard_.Full());
   PushText("3");
-  EXPECT_EQ(Keys(host, 1), std::vector<KeyText>{CharKey('1')});
-  EXPECT_EQ(Keys(host), (std::vector<KeyText>{CharKey('2'), CharKey('3')}));
+  const std::vector<KeyText> keys = Keys(*host);
+  ASSERT_EQ(keys.size(), Keyboard::kMostWaiting);
+  EXPECT_EQ(keys.back(), CharKey('1'));
+  EXPECT_EQ(Keys(*host), std::vector<KeyText>{});
+  PushText("4");
+  EXPECT_EQ(Keys(*host), std::vector<KeyText>{CharKey('4')});
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheGameOnce) {
-  WindowHost host;
+  const auto host = Open();
   PushClose();
   try {
-    Keys(host);
+    Keys(*host);
     FAIL() << "no end request";
   } catch (const EndRequest& end) {
     EXPECT_EQ(end.Signal(), 0);
   }
   PushQuit();
-  EXPECT_NO_THROW(Keys(host));  // the end path runs undisturbed
+  EXPECT_NO_THROW(Keys(*host));  // the end path runs undisturbed
 }
 
 TEST_F(WindowHostTest, CtrlCEndsTheGameAsOnTheTerminal) {
-  WindowHost host;
+  const auto host = Open();
   PushPress(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
   try {
-    Keys(host);
+    Keys(*host);
     FAIL() << "no end request";
   } catch (const EndRequest& end) {
     EXPECT_EQ(end.Signal(), SIGINT);
@@ -113,13 +130,13 @@ TEST_F(WindowHostTest, ASignalEndsAWait) {
 }
 
 TEST_F(WindowHostTest, AKeyEndsAWaitForAKey) {
-  WindowHost host;
-  host.Present(GraphicsScreen{});
-  const Nanos deadline = host.Now() + std::chrono::seconds(5);
+  const auto host = Open();
+  host->Present(GraphicsScreen{});
+  const Nanos deadline = host->Now() + std::chrono::seconds(5);
   PushText("y");
-  host.WaitUntil(deadline, TimeSource::WaitFor::kKey);
-  EXPECT_LT(host.Now(), deadline);
-  EXPECT_EQ(Keys(host), std::vector<KeyText>{CharKey('y')});
+  host->WaitUntil(deadline, TimeSource::WaitFor::kKey);
+  EXPECT_LT(host->Now(), deadline);
+  EXPECT_EQ(Keys(*host), std::vector<KeyText>{CharKey('y')});
 }
 
 TEST_F(WindowHostTest, NoDisplayIsAOneLineError) {

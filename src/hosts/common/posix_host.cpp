@@ -1,0 +1,51 @@
+#include "hosts/common/posix_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "hosts/common/local_time.h"
+#include "hosts/common/program_runner.h"
+
+namespace console {
+namespace {
+
+std::optional<std::string> GetEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+PosixHost::PosixHost()
+    : start_(std::chrono::steady_clock::now()),
+      files_(GetEnvironment("XDG_RUNTIME_DIR"), [this](const std::string& text) { Note(text); }) {}
+
+PosixHost::~PosixHost() { TellNotes(); }
+
+std::optional<std::string> PosixHost::Environment(const std::string& name) const {
+  return GetEnvironment(name.c_str());
+}
+
+Nanos PosixHost::Now() const {
+  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start_);
+}
+
+double PosixHost::HostTimeOfDay() const { return LocalTimeOfDay(); }
+
+SignalNotes PosixHost::TakeSignals() {
+  const SignalNotes notes = signals_.Take();
+  if (notes.end_signal != 0) end_.Request(notes.end_signal);
+  return notes;
+}
+
+bool PosixHost::RunAndWaitFor(const std::vector<std::string>& argv, bool pass_end_on) {
+  return RunAndWait(argv, pass_end_on ? &signals_ : nullptr);
+}
+
+void PosixHost::TellNotes() {
+  for (const auto& note : notes_) std::fprintf(stderr, "tarvo: %s\n", note.c_str());
+  notes_.clear();
+}
+
+}  // namespace console
