@@ -7,6 +7,7 @@
 
 #include "console/graphics_screen.h"
 #include "console/key_text.h"
+#include "console/screen_damage.h"
 #include "console/text_screen.h"
 #include "console/time_source.h"
 
@@ -22,11 +23,14 @@ class Host {
   virtual TimeSource& Time() = 0;
 
   // Shows the text screen. Called when it changed, at most about 60 times a second, and
-  // always before the game waits.
-  virtual void Present(const TextScreen& screen) = 0;
-  // Shows the graphics screen (the intro's mode 9), under the same rules. A host that cannot
-  // show pixels may leave it out.
-  virtual void Present(const GraphicsScreen&) {}
+  // always before the game waits. `damage` covers every cell that may differ from the text
+  // screen presented before (everything at the first, and after the graphics screen); the
+  // cursor and its shape are not in it.
+  virtual void Present(const TextScreen& screen, const ScreenDamage& damage) = 0;
+  // Shows the graphics screen (the intro's mode 9), under the same rules; `damage` holds every
+  // pixel that may differ from the graphics screen presented before. A host that cannot show
+  // pixels may leave it out.
+  virtual void Present(const GraphicsScreen&, const PixelDamage&) {}
 
   // Hands over the keys that arrived, oldest first: calls `offer` for each until it returns
   // false (nowhere to put the key) and keeps the rest for the next call. Throws

@@ -28,8 +28,8 @@ class HeadlessHost final : public Host, public TimeSource {
 
   // Host
   TimeSource& Time() override { return *this; }
-  void Present(const TextScreen& screen) override;
-  void Present(const GraphicsScreen& screen) override;
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
   bool RunProgram(const std::vector<std::string>& argv) override;
   std::optional<std::string> Environment(const std::string& name) const override;
@@ -64,6 +64,9 @@ class HeadlessHost final : public Host, public TimeSource {
   int Presents() const { return presents_; }
   const TextScreen& LastPresented() const { return last_presented_; }
   const GraphicsScreen& LastPresentedGraphics() const { return last_presented_graphics_; }
+  // The damage the console handed over with the last present of each screen.
+  const ScreenDamage& LastDamage() const { return last_damage_; }
+  const PixelDamage& LastGraphicsDamage() const { return last_graphics_damage_; }
 
  private:
   struct ScriptedKey {
@@ -86,6 +89,8 @@ class HeadlessHost final : public Host, public TimeSource {
   int presents_ = 0;
   TextScreen last_presented_;
   GraphicsScreen last_presented_graphics_;
+  ScreenDamage last_damage_;
+  PixelDamage last_graphics_damage_;
 };
 
 }  // namespace console

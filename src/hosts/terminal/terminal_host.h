@@ -44,10 +44,10 @@ class TerminalHost final : public Host, public TimeSource {
   // --- Host -------------------------------------------------------------------------------
   TimeSource& Time() override { return *this; }
   // Draws what changed since the last present; keeps blinking cells blinking.
-  void Present(const TextScreen& screen) override;
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
   // Draws the changed cells of the picture scaled to the terminal; a change from the text
   // screen or back draws everything.
-  void Present(const GraphicsScreen& screen) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   // Reads every key that has arrived without waiting. Throws EndRequest on Ctrl+C, SIGTERM,
   // SIGHUP or a terminal that went away; only once, so the end path itself runs undisturbed.
   void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;

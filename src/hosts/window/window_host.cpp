@@ -65,23 +65,32 @@ std::optional<Nanos> WindowHost::NextToggle(Nanos now) const {
   return std::nullopt;
 }
 
-void WindowHost::Draw() {
+void WindowHost::DrawText(const TextScreen& screen, const ScreenDamage& damage) {
+  const window::BlinkPhase phase = PhaseAt(Now());
+  PixelDamage drawn = PixelDamage::Everything();
   if (text_) {
-    drawn_phase_ = PhaseAt(Now());
-    window::RenderText(*text_, drawn_phase_, picture_);
+    drawn = window::UpdateText(*text_, drawn_phase_, screen, damage, phase, picture_);
+  } else {
+    window::RenderText(screen, phase, picture_);
   }
-  view_.Show(picture_);
-}
-
-void WindowHost::Present(const TextScreen& screen) {
   text_ = screen;
-  Draw();
+  drawn_phase_ = phase;
+  if (drawn.Area()) view_.Show(picture_, *drawn.Area());
 }
 
-void WindowHost::Present(const GraphicsScreen& screen) {
+void WindowHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
+  graphics_shown_ = false;
+  DrawText(screen, damage);
+}
+
+void WindowHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
+  // Coming from the text screen, the whole picture changes.
+  const PixelDamage area = graphics_shown_ ? damage : PixelDamage::Everything();
   text_.reset();
-  window::RenderGraphics(screen, picture_);
-  Draw();
+  graphics_shown_ = true;
+  if (!area.Area()) return;
+  window::RenderGraphics(screen, *area.Area(), picture_);
+  view_.Show(picture_, *area.Area());
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -103,7 +112,8 @@ void WindowHost::Handle(const SDL_Event& event, bool keys_wanted) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       view_.DeviceReset();
-      Draw();
+      if (text_) DrawText(*text_, ScreenDamage());
+      view_.Show(picture_);
       break;
     case SDL_KEYDOWN: {
       const auto press = translator_.Pressed(event.key.keysym.scancode, event.key.keysym.sym,
@@ -187,7 +197,7 @@ void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
     ThrowIfEnding();
     if (for_key && !keys_.empty()) return;
     const Nanos now = Now();
-    if (NextToggle(now) && PhaseAt(now) != drawn_phase_) Draw();
+    if (NextToggle(now) && PhaseAt(now) != drawn_phase_) DrawText(*text_, ScreenDamage());
     if (now >= deadline) return;
     const auto toggle = NextToggle(now);
     const Nanos wake = toggle ? std::min(deadline, *toggle) : deadline;

@@ -38,8 +38,9 @@ class WindowHost final : public Host, public TimeSource {
 
   // --- Host -------------------------------------------------------------------------------
   TimeSource& Time() override { return *this; }
-  void Present(const TextScreen& screen) override;
-  void Present(const GraphicsScreen& screen) override;
+  // Draws again only what the damage covers, and what the blink and the cursor change.
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   // Takes the window's events without waiting and hands over the keys. Throws EndRequest
   // (signal number 0 for a closed window) once, so the end path itself runs undisturbed.
   void DeliverKeys(const std::function<bool(const KeyText&)>& offer) override;
@@ -69,9 +70,10 @@ class WindowHost final : public Host, public TimeSource {
   // Whether the picture changes at blink toggles, and the next toggle after `now`.
   std::optional<Nanos> NextToggle(Nanos now) const;
   window::BlinkPhase PhaseAt(Nanos t) const;
-  // Renders the text screen in the present blink phase (the graphics screen is rendered as
-  // it is presented) and shows the picture.
-  void Draw();
+  // Brings the picture of the text screen up to `screen` in the present blink phase, drawing
+  // only what `damage` and the phase change, and shows it (the graphics screen is rendered as
+  // it is presented).
+  void DrawText(const TextScreen& screen, const ScreenDamage& damage);
 
   std::chrono::steady_clock::time_point start_;
   SignalFlags signals_;  // before SDL's video, so that SDL installs no handlers of its own
@@ -82,6 +84,7 @@ class WindowHost final : public Host, public TimeSource {
   window::KeyTranslator translator_;
   std::deque<KeyText> keys_;
   std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
+  bool graphics_shown_ = false;     // the graphics screen presented last is shown
   window::Picture picture_;         // what the window shows
   window::BlinkPhase drawn_phase_{};
   std::optional<int> end_signal_;  // an end request not yet thrown
