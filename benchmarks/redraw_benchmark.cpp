@@ -208,14 +208,14 @@ void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphicsIntroRedrawnWhole);
 
-// One character written on the intro's picture and taken away again, as the intro's text
-// goes: the painter scales again only the cells under the damaged pixels. With the argument 1
+// One cell of text written on the intro's picture (a full block) and taken away again: the
+// painter scales again only the half blocks under the damaged pixels. With the argument 1
 // the damage is the whole screen, which is the work a paint did before it knew the damage.
 void BM_GraphicsOneCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
   console::GraphicsPainter painter(terminal.Styles(), terminal.Depth());
   console::GraphicsScreen pictures[2] = {IntroPicture(), IntroPicture()};
-  pictures[1].DrawGlyph(20, 40, console::Glyph('X'), 14);
+  pictures[1].DrawGlyph(20, 40, console::Glyph(219), 12);
   console::PixelDamage damage;
   damage.Add(console::PixelRect{39 * 8, 19 * 14, 40 * 8 - 1, 20 * 14 - 1});
   if (state.range(0) == 1) damage = console::PixelDamage::Everything();
