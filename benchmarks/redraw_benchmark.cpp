@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "console/font.h"
 #include "hosts/headless/headless_session.h"
 #include "hosts/terminal/cell_styles.h"
 #include "hosts/terminal/color_map.h"
@@ -118,6 +119,13 @@ TextScreen FullOfText(int shift) {
   return screen;
 }
 
+// What a clock tick writes on the board: the time of day in row 4, columns 52 to 59.
+console::ScreenDamage TickDamage() {
+  console::ScreenDamage damage;
+  for (int col = 52; col <= 59; ++col) damage.MarkCell(4, col);
+  return damage;
+}
+
 void CountBytes(benchmark::State& state, ScratchTerminal& terminal, long frames) {
   state.counters["bytes_per_frame"] =
       static_cast<double>(terminal.Written()) / static_cast<double>(frames);
@@ -147,10 +155,11 @@ void BM_TextEveryCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
   console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
   const TextScreen screens[2] = {FullOfText(0), FullOfText(1)};
-  painter.Paint(screens[1], true);
+  const console::ScreenDamage every_cell = console::ScreenDamage::Everything();
+  painter.Paint(screens[1], every_cell, true);
   terminal.Rewind();
   PaintFrames(state, terminal, 1024,
-              [&](long frames) { painter.Paint(screens[frames % 2], true); });
+              [&](long frames) { painter.Paint(screens[frames % 2], every_cell, true); });
 }
 BENCHMARK(BM_TextEveryCellChanged);
 
@@ -159,11 +168,11 @@ void BM_TextBoardRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
   console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
   const TextScreen board = Board();
-  painter.Paint(board, true);
+  painter.Paint(board, console::ScreenDamage::Everything(), true);
   terminal.Rewind();
   PaintFrames(state, terminal, 1024, [&](long) {
     painter.Invalidate();
-    painter.Paint(board, true);
+    painter.Paint(board, console::ScreenDamage(), true);
   });
 }
 BENCHMARK(BM_TextBoardRedrawnWhole);
@@ -177,10 +186,11 @@ void BM_TextClockTick(benchmark::State& state) {
   const std::uint8_t color = screens[0].ColorAt(4, 52);
   screens[0].SetCell(4, 59, '1', color);
   screens[1].SetCell(4, 59, '2', color);
-  painter.Paint(screens[1], true);
+  const console::ScreenDamage tick = TickDamage();
+  painter.Paint(screens[1], console::ScreenDamage::Everything(), true);
   terminal.Rewind();
   PaintFrames(state, terminal, 4096,
-              [&](long frames) { painter.Paint(screens[frames % 2], true); });
+              [&](long frames) { painter.Paint(screens[frames % 2], tick, true); });
 }
 BENCHMARK(BM_TextClockTick);
 
@@ -189,14 +199,32 @@ void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
   console::GraphicsPainter painter(terminal.Styles(), terminal.Depth());
   const console::GraphicsScreen picture = IntroPicture();
-  painter.Paint(picture);
+  painter.Paint(picture, console::PixelDamage::Everything());
   terminal.Rewind();
   PaintFrames(state, terminal, 256, [&](long) {
     painter.Invalidate();
-    painter.Paint(picture);
+    painter.Paint(picture, console::PixelDamage());
   });
 }
 BENCHMARK(BM_GraphicsIntroRedrawnWhole);
+
+// One cell of text written on the intro's picture (a full block) and taken away again: the
+// painter scales again only the half blocks under the damaged pixels. With the argument 1
+// the damage is the whole screen, which is the work a paint did before it knew the damage.
+void BM_GraphicsOneCellChanged(benchmark::State& state) {
+  ScratchTerminal terminal;
+  console::GraphicsPainter painter(terminal.Styles(), terminal.Depth());
+  console::GraphicsScreen pictures[2] = {IntroPicture(), IntroPicture()};
+  pictures[1].DrawGlyph(20, 40, console::Glyph(219), 12);
+  console::PixelDamage damage;
+  damage.Add(console::PixelRect{39 * 8, 19 * 14, 40 * 8 - 1, 20 * 14 - 1});
+  if (state.range(0) == 1) damage = console::PixelDamage::Everything();
+  painter.Paint(pictures[0], console::PixelDamage::Everything());
+  terminal.Rewind();
+  PaintFrames(state, terminal, 1024,
+              [&](long frames) { painter.Paint(pictures[(frames + 1) % 2], damage); });
+}
+BENCHMARK(BM_GraphicsOneCellChanged)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -49,9 +49,11 @@ void Console::Check() {
 void Console::Present() {
   if (generation_ == presented_generation_) return;
   if (mode_ == kGraphicsMode) {
-    host_.Present(graphics_);
+    host_.Present(graphics_, graphics_damage_);
+    graphics_damage_ = PixelDamage();
   } else {
-    host_.Present(text_);
+    host_.Present(text_, text_damage_);
+    text_damage_ = ScreenDamage();
   }
   presented_generation_ = generation_;
 }
@@ -68,8 +70,9 @@ void Console::Beeps(int count) {
 }
 
 int Console::Write(const std::function<int(TextScreen&)>& operation) {
-  const int result =
-      mode_ == kGraphicsMode ? WriteInGraphics(text_, graphics_, operation) : operation(text_);
+  text_damage_.Add(text_.TakeDamage());  // the operation's own damage from here on
+  const int result = operation(text_);
+  if (mode_ == kGraphicsMode) ShowTextInGraphics(text_, text_.Damage(), graphics_);
   Changed();
   return result;
 }
@@ -321,7 +324,10 @@ void Console::RunCommand(std::string_view command) {
   events_.Pause(NowTick());
   const bool started = host_.RunProgram(argv);
   events_.Unpause(NowTick());
-  Changed();  // the program drew over the screen; show the console's screen again
+  // The program drew over the screen; show the console's screen again, all of it.
+  text_damage_.MarkEverything();
+  graphics_damage_.Add(PixelDamage::Everything());
+  Changed();
   if (!started) throw PlatformError("RunCommand: cannot start the command interpreter " + argv[0]);
 }
 

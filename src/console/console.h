@@ -122,13 +122,16 @@ class Console {
   long long NowTick() const;
   // The screen changed. A change is shown at the next idle wait or sound, or by an event check
   // once it has waited kPresentInterval while the game keeps busy: a short run of writes such
-  // as a clock tick is shown as one frame, never half done.
+  // as a clock tick is shown as one frame, never half done. The damage both screens recorded
+  // is kept for the host until then.
   void Changed() {
     if (generation_ == presented_generation_) first_unpresented_ = host_.Time().Now();
     ++generation_;
+    text_damage_.Add(text_.TakeDamage());
+    graphics_damage_.Add(graphics_.TakeDamage());
   }
   void Beeps(int count);
-  // Runs a writing operation on the text screen; in mode 9 also draws what it wrote.
+  // Runs a writing operation on the text screen; in mode 9 also draws what it did.
   int Write(const std::function<int(TextScreen&)>& operation);
   void RequireGraphics(std::string_view operation) const;
 
@@ -142,6 +145,9 @@ class Console {
   Random random_;
   Loudspeaker speaker_;
   bool last_poll_empty_ = false;
+  // What changed since the host was last shown each screen (at first: everything).
+  ScreenDamage text_damage_ = ScreenDamage::Everything();
+  PixelDamage graphics_damage_ = PixelDamage::Everything();
   unsigned long generation_ = 1;
   unsigned long presented_generation_ = 0;
   Nanos first_unpresented_{};  // when the oldest change not yet shown was made

@@ -31,11 +31,38 @@ std::uint8_t DrawingColor(std::string_view operation, int color) {
 
 bool OnScreen(int x, int y) { return PixelRect{}.Contains(x, y); }
 
+// The part of `area` inside `clip`, if any.
+std::optional<PixelRect> Clipped(const PixelRect& area, const PixelRect& clip) {
+  const PixelRect part{std::max(area.x1, clip.x1), std::max(area.y1, clip.y1),
+                       std::min(area.x2, clip.x2), std::min(area.y2, clip.y2)};
+  if (part.x1 > part.x2 || part.y1 > part.y2) return std::nullopt;
+  return part;
+}
+
+// The pixels of a text cell; row 1-25, col 1-80.
+PixelRect CellArea(int row, int col) {
+  const int x0 = (col - 1) * kCellWidth;
+  const int y0 = (row - 1) * kCellHeight;
+  return {x0, y0, x0 + kCellWidth - 1, y0 + kCellHeight - 1};
+}
+
 }  // namespace
+
+void PixelDamage::Add(const PixelRect& area) {
+  if (!area_) {
+    area_ = area;
+    return;
+  }
+  area_ = PixelRect{std::min(area_->x1, area.x1), std::min(area_->y1, area.y1),
+                    std::max(area_->x2, area.x2), std::max(area_->y2, area.y2)};
+}
+
+PixelDamage GraphicsScreen::TakeDamage() { return std::exchange(damage_, PixelDamage()); }
 
 void GraphicsScreen::Reset() {
   pixels_.fill(0);
   viewport_ = PixelRect{};
+  damage_.Add(PixelRect{});
 }
 
 void GraphicsScreen::Plot(int x, int y, std::uint8_t color) {
@@ -67,6 +94,7 @@ void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
     for (int y = top; y <= bottom; ++y) {
       std::fill_n(pixels_.begin() + Index(left, y), right - left + 1, *fill_color);
     }
+    damage_.Add(viewport_);
   }
   if (border_color) {
     // One pixel outside the viewport, clipped to the screen, not to the viewport.
@@ -81,6 +109,7 @@ void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
       set(left - 1, y);
       set(right + 1, y);
     }
+    damage_.Add(*Clipped({left - 1, top - 1, right + 1, bottom + 1}, PixelRect{}));
   }
 }
 
@@ -96,6 +125,7 @@ void GraphicsScreen::DrawBox(double x1, double y1, double x2, double y2, int col
   const unsigned mask = static_cast<unsigned>(style.value_or(kSolid)) & 0xFFFFu;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
+  if (const auto area = Clipped({left, top, right, bottom}, viewport_)) damage_.Add(*area);
 
   if (filled) {
     for (int y = std::max(top, viewport_.y1); y <= std::min(bottom, viewport_.y2); ++y) {
@@ -136,6 +166,7 @@ void GraphicsScreen::DrawGlyph(int row, int col, const std::array<std::uint8_t, 
       pixels_[Index(x0 + dx, y0 + dy)] = lit ? c : 0;
     }
   }
+  damage_.Add(CellArea(row, col));
 }
 
 void GraphicsScreen::CopyCell(const GraphicsScreen& from, int from_row, int to_row, int col) {
@@ -144,6 +175,7 @@ void GraphicsScreen::CopyCell(const GraphicsScreen& from, int from_row, int to_r
     const auto source = from.pixels_.begin() + Index(x0, (from_row - 1) * kCellHeight + dy);
     std::copy_n(source, kCellWidth, pixels_.begin() + Index(x0, (to_row - 1) * kCellHeight + dy));
   }
+  damage_.Add(CellArea(to_row, col));
 }
 
 }  // namespace console

@@ -18,6 +18,26 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// The pixels a run of drawing changed: none, or some inside one rectangle that holds them all.
+class PixelDamage {
+ public:
+  PixelDamage() = default;  // nothing changed
+  static PixelDamage Everything() { return PixelDamage(PixelRect{}); }
+  // The pixels of `area` may have changed; it lies on the screen.
+  void Add(const PixelRect& area);
+  // What `later` changed after this.
+  void Add(const PixelDamage& later) {
+    if (later.area_) Add(*later.area_);
+  }
+  bool Nothing() const { return !area_; }
+  // The rectangle that holds every pixel that may have changed (none when Nothing()).
+  const std::optional<PixelRect>& Area() const { return area_; }
+
+ private:
+  explicit PixelDamage(const PixelRect& area) : area_(area) {}
+  std::optional<PixelRect> area_;
+};
+
 // The 640 x 350 graphics screen of the intro: one color 0-15 per pixel, the viewport that
 // clips drawing and makes coordinates relative to its top-left corner, and the text cells of
 // 8 x 14 pixels. A plain value: copy it, compare it; hosts only read it.
@@ -25,7 +45,8 @@ struct PixelRect {
 // Coordinates are reals, rounded to the nearest pixel (halves away from zero); values
 // outside -32768 to 32767 are refused. Drawing colors above 15 are drawn as 15, negative
 // ones are refused. Refusals throw FatalError naming the operation and the value and change
-// nothing.
+// nothing. Every drawing operation adds the pixels it may have changed to the damage (see
+// PixelDamage) until TakeDamage(); the damage is left out of comparisons.
 class GraphicsScreen {
  public:
   GraphicsScreen() = default;  // every pixel 0, the viewport the whole screen
@@ -68,7 +89,16 @@ class GraphicsScreen {
   const std::array<std::uint8_t, kPixelWidth * kPixelHeight>& Pixels() const { return pixels_; }
   const PixelRect& Viewport() const { return viewport_; }
 
-  bool operator==(const GraphicsScreen&) const = default;
+  // --- damage -----------------------------------------------------------------------------
+  // The pixels changed since the damage was last taken (since construction at first).
+  const PixelDamage& Damage() const { return damage_; }
+  // Returns the damage and starts a new record with nothing changed.
+  PixelDamage TakeDamage();
+
+  // The same pixels and viewport; the damage records are not compared.
+  bool operator==(const GraphicsScreen& other) const {
+    return pixels_ == other.pixels_ && viewport_ == other.viewport_;
+  }
 
  private:
   static int Index(int x, int y) { return y * kPixelWidth + x; }
@@ -76,6 +106,7 @@ class GraphicsScreen {
 
   std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
   PixelRect viewport_{};
+  PixelDamage damage_ = PixelDamage::Everything();
 };
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include "console/file_store.h"
 #include "console/graphics_screen.h"
 #include "console/keyboard_input.h"
+#include "console/screen_damage.h"
 #include "console/text_screen.h"
 #include "console/time_source.h"
 
@@ -26,11 +27,14 @@ class Host {
   virtual FileStore& Files() = 0;
 
   // Shows the text screen. Called when it changed, at most about 60 times a second, and
-  // always before the game waits.
-  virtual void Present(const TextScreen& screen) = 0;
-  // Shows the graphics screen (the intro's mode 9), under the same rules. A host that cannot
-  // show pixels may leave it out.
-  virtual void Present(const GraphicsScreen&) {}
+  // always before the game waits. `damage` covers every cell that may differ from the text
+  // screen presented before (everything at the first, and after the graphics screen); the
+  // cursor and its shape are not in it.
+  virtual void Present(const TextScreen& screen, const ScreenDamage& damage) = 0;
+  // Shows the graphics screen (the intro's mode 9), under the same rules; `damage` holds every
+  // pixel that may differ from the graphics screen presented before. A host that cannot show
+  // pixels may leave it out.
+  virtual void Present(const GraphicsScreen&, const PixelDamage&) {}
 
   // The keyboard every key the host reads goes to, given once by the console before anything
   // else is asked of the host; it outlives the host's use of it.

@@ -99,6 +99,7 @@ void TextScreen::Write(std::uint8_t ch) {
   const int i = Index(row_, col_);
   image_[i] = ch;
   image_[i + 1] = ColorByte(fg_, bg_);
+  damage_.MarkCell(row_, col_);
   ++col_;
 }
 
@@ -159,6 +160,7 @@ void TextScreen::ScrollUp() {
     image_[Index(bottom_, col)] = kBlank;
     image_[Index(bottom_, col) + 1] = color;
   }
+  damage_.ScrollUp(top_, bottom_);
 }
 
 void TextScreen::Clear() {
@@ -169,6 +171,7 @@ void TextScreen::Clear() {
       image_[Index(row, col) + 1] = color;
     }
   }
+  damage_.MarkRows(top_, bottom_);
   row_ = top_;
   col_ = 1;
 }
@@ -230,6 +233,7 @@ void TextScreen::Reset() {
     image_[i] = kBlank;
     image_[i + 1] = ColorByte(7, 0);
   }
+  damage_.MarkEverything();
   top_ = 1;
   bottom_ = 24;
   row_ = 1;
@@ -245,6 +249,19 @@ int TextScreen::CursorCol() const { return Pending() ? 1 : col_; }
 void TextScreen::SetCell(int row, int col, std::uint8_t ch, std::uint8_t color) {
   image_[Index(row, col)] = ch;
   image_[Index(row, col) + 1] = color;
+  damage_.MarkCell(row, col);
+}
+
+ScreenDamage TextScreen::TakeDamage() {
+  ScreenDamage taken = damage_;
+  damage_ = ScreenDamage();
+  return taken;
+}
+
+bool TextScreen::operator==(const TextScreen& other) const {
+  return image_ == other.image_ && row_ == other.row_ && col_ == other.col_ && top_ == other.top_ &&
+         bottom_ == other.bottom_ && fg_ == other.fg_ && bg_ == other.bg_ &&
+         cursor_ == other.cursor_;
 }
 
 bool TextScreen::AnyBlinking() const {

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/screen_damage.h"
+#include "console/text_size.h"
+
 namespace console {
 
-inline constexpr int kRows = 25;
-inline constexpr int kCols = 80;
 inline constexpr int kImageBytes = kRows * kCols * 2;  // character byte, color byte per cell
 
 // The color byte of a cell: background mod 8 in bits 4-6, bit 7 for foregrounds 16-31
@@ -30,6 +31,11 @@ enum class Ending { kNone, kLine, kZone };
 // The 80 x 25 text screen: 2000 cells and the state that writing uses (cursor with its pending
 // state after column 80, scroll rows, current colors, cursor shape). A plain value: copy it,
 // compare it, and its image is exactly the 4000 bytes of the screen file.
+//
+// Every change to the cells is recorded as damage (see ScreenDamage) until TakeDamage():
+// the writing operations mark the cells they write and the rows they scroll, SetCell its
+// cell, Reset and MutableImage everything. The damage is no part of what the screen shows,
+// so it is left out of comparisons.
 //
 // Positions outside the limits are refused with FatalError naming the operation as the game
 // calls it and the value; a refused request changes nothing.
@@ -100,10 +106,21 @@ class TextScreen {
   void SetCell(int row, int col, std::uint8_t ch, std::uint8_t color);
   // The 4000 bytes of the screen: per cell, row by row, the character then the color byte.
   const std::array<std::uint8_t, kImageBytes>& Image() const { return image_; }
-  std::array<std::uint8_t, kImageBytes>& MutableImage() { return image_; }
+  // The image to write into; the damage counts every cell as written.
+  std::array<std::uint8_t, kImageBytes>& MutableImage() {
+    damage_.MarkEverything();
+    return image_;
+  }
   bool AnyBlinking() const;  // some cell has bit 7 of its color byte set
 
-  bool operator==(const TextScreen&) const = default;
+  // --- damage -----------------------------------------------------------------------------
+  // What changed in the cells since the damage was last taken (since construction at first).
+  const ScreenDamage& Damage() const { return damage_; }
+  // Returns the damage and starts a new record with nothing changed.
+  ScreenDamage TakeDamage();
+
+  // The same cells and the same state for writing; the damage records are not compared.
+  bool operator==(const TextScreen& other) const;
 
  private:
   static int Index(int row, int col) { return ((row - 1) * kCols + (col - 1)) * 2; }
@@ -122,6 +139,7 @@ class TextScreen {
   int top_ = 1, bottom_ = 24;
   int fg_ = 7, bg_ = 0;
   CursorShape cursor_{};
+  ScreenDamage damage_ = ScreenDamage::Everything();
 };
 
 }  // namespace console

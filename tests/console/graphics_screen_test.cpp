@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "console/console.h"
 #include "console/fatal_error.h"
 #include "console/font.h"
 #include "hosts/headless/headless_host.h"
+#include "support/random_text.h"
 
 namespace console {
 namespace {
@@ -141,6 +144,80 @@ TEST_F(GraphicsScreenTest, RefusalsNameTheOperationAndChangeNothing) {
     }
     EXPECT_EQ(s, GraphicsScreen{}) << c.operation << " " << c.value;
   }
+}
+
+// Whatever the drawing, the damage holds every pixel that changed: viewports with fills and
+// borders (clipped to the screen), boxes filled and outlined (clipped to the viewport,
+// corners far off the screen), glyphs and cells copied.
+TEST_F(GraphicsScreenTest, TheDamageHoldsEveryChangedPixel) {
+  using test_support::Between;
+  auto before = std::make_unique<GraphicsScreen>();
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    g().Reset();
+    for (int step = 0; step < 40; ++step) {
+      g().TakeDamage();
+      *before = g();
+      std::string what;
+      switch (Between(random, 0, 4)) {
+        case 0: {
+          const int x = Between(random, 0, 638), y = Between(random, 0, 348);
+          g().SetViewport(
+              x, y, Between(random, x + 1, 639), Between(random, y + 1, 349),
+              Between(random, 0, 2) == 0 ? std::nullopt : std::optional(Between(random, 0, 15)),
+              Between(random, 0, 2) == 0 ? std::nullopt : std::optional(Between(random, 0, 15)));
+          what = "viewport";
+          break;
+        }
+        case 1: {
+          const int x = Between(random, -700, 700), y = Between(random, -400, 400);
+          g().DrawBox(x, y, x + Between(random, -300, 300), y + Between(random, -200, 200),
+                      Between(random, 0, 20), Between(random, 0, 0xFFFF),
+                      Between(random, 0, 1) == 0);
+          what = "box";
+          break;
+        }
+        case 2:
+          g().DrawGlyph(Between(random, 1, kRows), Between(random, 1, kCols),
+                        Glyph(static_cast<std::uint8_t>(Between(random, 0, 255))),
+                        Between(random, 0, 15));
+          what = "glyph";
+          break;
+        case 3:
+          g().CopyCell(g(), Between(random, 1, kRows), Between(random, 1, kRows),
+                       Between(random, 1, kCols));
+          what = "copy";
+          break;
+        default:
+          if (Between(random, 0, 3) == 0) g().Reset();
+          what = "reset";
+          break;
+      }
+      const PixelDamage damage = g().TakeDamage();
+      for (int y = 0; y < kPixelHeight; ++y) {
+        for (int x = 0; x < kPixelWidth; ++x) {
+          if (before->At(x, y) == g().At(x, y)) continue;
+          ASSERT_TRUE(damage.Area() && damage.Area()->Contains(x, y))
+              << "seed " << seed << " step " << step << " " << what << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(GraphicsScreenTest, DamageOfCellsAndBoxes) {
+  g().TakeDamage();
+  EXPECT_TRUE(g().Damage().Nothing());
+  g().DrawGlyph(2, 3, Glyph('A'), 4);
+  EXPECT_EQ(g().TakeDamage().Area(), (PixelRect{16, 14, 23, 27}));
+  g().SetViewport(100, 100, 199, 149, std::nullopt, std::nullopt);
+  EXPECT_TRUE(g().TakeDamage().Nothing());  // a viewport alone changes no pixel
+  g().DrawBox(-50, -50, 10, 10, 3, std::nullopt, true);
+  EXPECT_EQ(g().TakeDamage().Area(), (PixelRect{100, 100, 110, 110}));
+  g().DrawBox(200, 200, 300, 300, 3, std::nullopt, false);  // wholly outside the viewport
+  EXPECT_TRUE(g().TakeDamage().Nothing());
+  g().Reset();
+  EXPECT_EQ(g().TakeDamage().Area(), PixelRect{});
 }
 
 // The console in graphics mode, driven directly (none of these operations waits).

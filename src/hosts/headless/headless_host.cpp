@@ -43,14 +43,16 @@ void HeadlessHost::WaitUntil(Nanos deadline, WaitFor why) {
   if (end_requested_) throw EndRequest(0);
 }
 
-void HeadlessHost::Present(const TextScreen& screen) {
+void HeadlessHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
   ++presents_;
   last_presented_ = screen;
+  last_damage_ = damage;
 }
 
-void HeadlessHost::Present(const GraphicsScreen& screen) {
+void HeadlessHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
   ++presents_;
   last_presented_graphics_ = screen;
+  last_graphics_damage_ = damage;
 }
 
 void HeadlessHost::TakeInput() {

@@ -32,8 +32,8 @@ class HeadlessHost final : public Host, public TimeSource {
   // Host
   TimeSource& Time() override { return *this; }
   HeadlessFiles& Files() override { return files_; }
-  void Present(const TextScreen& screen) override;
-  void Present(const GraphicsScreen& screen) override;
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Presses the scripted keys due by now into the keyboard, oldest first, while it has room;
   // the others wait in the script. Throws EndRequest after RequestEnd, at every call.
@@ -70,6 +70,9 @@ class HeadlessHost final : public Host, public TimeSource {
   int Presents() const { return presents_; }
   const TextScreen& LastPresented() const { return last_presented_; }
   const GraphicsScreen& LastPresentedGraphics() const { return last_presented_graphics_; }
+  // The damage the console handed over with the last present of each screen.
+  const ScreenDamage& LastDamage() const { return last_damage_; }
+  const PixelDamage& LastGraphicsDamage() const { return last_graphics_damage_; }
 
  private:
   struct ScriptedKey {
@@ -92,6 +95,8 @@ class HeadlessHost final : public Host, public TimeSource {
   int presents_ = 0;
   TextScreen last_presented_;
   GraphicsScreen last_presented_graphics_;
+  ScreenDamage last_damage_;
+  PixelDamage last_graphics_damage_;
 };
 
 }  // namespace console

@@ -13,19 +13,19 @@ namespace console {
 GraphicsPainter::GraphicsPainter(const CellStyles& styles, ColorDepth depth)
     : styles_(styles), depth_(depth) {}
 
-void GraphicsPainter::Paint(const GraphicsScreen& screen) {
+void GraphicsPainter::Paint(const GraphicsScreen& screen, const PixelDamage& damage) {
   if (!last_) {
     last_ = std::make_unique<GraphicsScreen>(screen);
-  } else if (*last_ != screen) {
+  } else if (!damage.Nothing()) {
     *last_ = screen;
   } else if (shown_.rows != 0) {
     return;  // the terminal shows it already
   }
-  Draw(getmaxy(stdscr), getmaxx(stdscr));
+  Draw(getmaxy(stdscr), getmaxx(stdscr), damage);
 }
 
 void GraphicsPainter::Repaint() {
-  if (last_) Draw(getmaxy(stdscr), getmaxx(stdscr));
+  if (last_) Draw(getmaxy(stdscr), getmaxx(stdscr), PixelDamage::Everything());
 }
 
 void GraphicsPainter::Invalidate() {
@@ -33,7 +33,7 @@ void GraphicsPainter::Invalidate() {
   notice_rows_ = notice_cols_ = 0;
 }
 
-void GraphicsPainter::Draw(int rows, int cols) {
+void GraphicsPainter::Draw(int rows, int cols, const PixelDamage& damage) {
   if (rows < kRows || cols < kCols) {
     shown_ = HalfBlockGrid{};
     if (notice_rows_ == rows && notice_cols_ == cols) return;
@@ -45,17 +45,26 @@ void GraphicsPainter::Draw(int rows, int cols) {
     notice_cols_ = cols;
     return;
   }
-  HalfBlockGrid grid = ScaleToHalfBlocks(*last_, rows, cols);
   const bool everything = shown_.rows != rows || shown_.cols != cols;
-  if (!everything && grid == shown_) return;
+  HalfBlockGrid grid;
+  CellBlock block{0, 0, rows - 1, cols - 1};
+  if (everything) {
+    grid = ScaleToHalfBlocks(*last_, rows, cols);
+  } else {
+    // Only the cells that show a damaged pixel can change.
+    if (!damage.Area()) return;
+    grid = shown_;
+    block = RescaleArea(*last_, *damage.Area(), grid);
+    if (grid == shown_) return;
+  }
   if (everything) {
     clearok(curscr, TRUE);
     leaveok(stdscr, TRUE);
     curs_set(0);
     notice_rows_ = notice_cols_ = 0;
   }
-  for (int row = 0; row < rows; ++row) {
-    for (int col = 0; col < cols; ++col) {
+  for (int row = block.top; row <= block.bottom; ++row) {
+    for (int col = block.left; col <= block.right; ++col) {
       const HalfBlock& cell = grid.At(row, col);
       if (everything || cell != shown_.At(row, col)) DrawCell(row, col, cell);
     }

@@ -11,15 +11,17 @@ namespace console {
 
 // Draws the graphics screen over the whole terminal through the terminal library: the
 // picture scaled into half blocks as large as the terminal allows, only the cells that
-// changed since the last paint, the cursor hidden, one refresh per paint. A terminal smaller
+// changed since the last paint (scaled again only where the console's damage lies), the
+// cursor hidden, one refresh per paint. A terminal smaller
 // than 80 x 25 gets the size notice instead, until it is large enough again.
 class GraphicsPainter {
  public:
   // Draws with these styles, which must outlive the painter, at this color depth.
   GraphicsPainter(const CellStyles& styles, ColorDepth depth);
 
-  // Shows this screen.
-  void Paint(const GraphicsScreen& screen);
+  // Shows this screen. `damage` holds every pixel in which it may differ from the screen
+  // given to the last paint (see Host::Present).
+  void Paint(const GraphicsScreen& screen, const PixelDamage& damage);
   // Shows the last painted screen again, scaled to the terminal's present size: after
   // Invalidate() all of it.
   void Repaint();
@@ -28,7 +30,7 @@ class GraphicsPainter {
   void Invalidate();
 
  private:
-  void Draw(int rows, int cols);
+  void Draw(int rows, int cols, const PixelDamage& damage);
   void DrawCell(int row, int col, HalfBlock cell);
 
   const CellStyles& styles_;

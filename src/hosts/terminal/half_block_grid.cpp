@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace console {
 namespace {
@@ -59,22 +60,41 @@ HalfBlockGrid ScaleToHalfBlocks(const GraphicsScreen& screen, int rows, int cols
   grid.rows = rows;
   grid.cols = cols;
   grid.cells.resize(static_cast<std::size_t>(rows * cols));
-  const PictureFit fit = FitPicture(rows, cols);
-  std::vector<Span> columns(static_cast<std::size_t>(fit.width));
-  for (int k = 0; k < fit.width; ++k) {
-    columns[static_cast<std::size_t>(k)] = SpanOf(k, fit.width, kPixelWidth);
+  RescaleArea(screen, PixelRect{}, grid);
+  return grid;
+}
+
+CellBlock RescaleArea(const GraphicsScreen& screen, const PixelRect& area, HalfBlockGrid& grid) {
+  const PictureFit fit = FitPicture(grid.rows, grid.cols);
+  // The parts whose pixels overlap the area; the spans only grow with the index.
+  const auto overlapping = [](int parts, int length, int low, int high) {
+    int first = parts, last = -1;
+    for (int index = 0; index < parts; ++index) {
+      const Span span = SpanOf(index, parts, length);
+      if (span.first > high || span.last <= low) continue;
+      first = std::min(first, index);
+      last = index;
+    }
+    return std::pair{first, last};
+  };
+  const auto [k1, k2] = overlapping(fit.width, kPixelWidth, area.x1, area.x2);
+  const auto [h1, h2] = overlapping(fit.height, kPixelHeight, area.y1, area.y2);
+  if (k1 > k2 || h1 > h2) return CellBlock{};
+  std::vector<Span> columns(static_cast<std::size_t>(k2 - k1 + 1));
+  for (int k = k1; k <= k2; ++k) {
+    columns[static_cast<std::size_t>(k - k1)] = SpanOf(k, fit.width, kPixelWidth);
   }
-  for (int h = 0; h < fit.height; ++h) {
+  for (int h = h1; h <= h2; ++h) {
     const Span ys = SpanOf(h, fit.height, kPixelHeight);
     const int half_row = fit.top + h;
     const int row = half_row / 2;
-    for (int k = 0; k < fit.width; ++k) {
-      const std::uint8_t color = AreaColor(screen, columns[static_cast<std::size_t>(k)], ys);
-      HalfBlock& cell = grid.cells[static_cast<std::size_t>(row * cols + fit.left + k)];
+    for (int k = k1; k <= k2; ++k) {
+      const std::uint8_t color = AreaColor(screen, columns[static_cast<std::size_t>(k - k1)], ys);
+      HalfBlock& cell = grid.cells[static_cast<std::size_t>(row * grid.cols + fit.left + k)];
       (half_row % 2 == 0 ? cell.upper : cell.lower) = color;
     }
   }
-  return grid;
+  return {(fit.top + h1) / 2, fit.left + k1, (fit.top + h2) / 2, fit.left + k2};
 }
 
 HalfBlockLook LookOfHalfBlock(HalfBlock cell, ColorDepth depth) {

@@ -54,6 +54,18 @@ struct HalfBlockGrid {
 // picture gets; a large area of one color still shows that color.
 HalfBlockGrid ScaleToHalfBlocks(const GraphicsScreen& screen, int rows, int cols);
 
+// A block of terminal cells: rows `top` to `bottom`, columns `left` to `right`, from 0; none
+// when top > bottom or left > right.
+struct CellBlock {
+  int top = 0, left = 0, bottom = -1, right = -1;
+  bool operator==(const CellBlock&) const = default;
+};
+
+// Scales the pixels of `area` into `grid` again, as ScaleToHalfBlocks does for the grid's
+// size: every half block whose area holds some pixel of `area` takes its color anew, the
+// rest stays. Returns the cells that hold those half blocks.
+CellBlock RescaleArea(const GraphicsScreen& screen, const PixelRect& area, HalfBlockGrid& grid);
+
 // How a half-block cell is drawn: a glyph, its foreground and its background (PC colors).
 struct HalfBlockLook {
   char32_t glyph = U' ';

@@ -57,7 +57,7 @@ void ScreenPainter::KeepLibraryQuiet() {
   untouchwin(stdscr);
 }
 
-void ScreenPainter::Paint(const TextScreen& screen, bool blink_on) {
+void ScreenPainter::Paint(const TextScreen& screen, const ScreenDamage& damage, bool blink_on) {
   const int rows = getmaxy(stdscr);
   const int cols = getmaxx(stdscr);
   if (rows < kRows || cols < kCols) {
@@ -74,7 +74,12 @@ void ScreenPainter::Paint(const TextScreen& screen, bool blink_on) {
   const bool skip_last = skip_last_cell_ && rows == kRows && cols == kCols;
   const bool visible = screen.Cursor().visible;
   if (!visible) writer_.ShowCursor(false);  // first, so it never shows at the cells drawn
+  // Only a cell the damage covers can differ from what was painted; a change of the blink
+  // phase concerns the blinking cells wherever they are.
+  const bool blink_changed = blink_on != blink_on_;
+  const bool look_everywhere = everything || damage.IsEverything() || blink_changed;
   for (int row = 1; row <= kRows; ++row) {
+    if (!look_everywhere && !damage.CoversRow(row)) continue;
     // The changed cells of the row as glyphs and pens; a run of equal ones goes out at once.
     std::array<bool, kCols> changed{};
     std::array<std::string, kCols> glyphs;
@@ -83,10 +88,10 @@ void ScreenPainter::Paint(const TextScreen& screen, bool blink_on) {
       const std::uint8_t ch = screen.CharAt(row, col);
       const std::uint8_t color = screen.ColorAt(row, col);
       const auto i = static_cast<std::size_t>(col - 1);
-      changed[i] =
-          (everything || ch != last_->CharAt(row, col) || color != last_->ColorAt(row, col) ||
-           ((color & 0x80) != 0 && blink_on != blink_on_)) &&
-          !(skip_last && row == kRows && col == kCols);
+      const bool differs = !everything && damage.Covers(row, col) &&
+                           (ch != last_->CharAt(row, col) || color != last_->ColorAt(row, col));
+      changed[i] = (everything || differs || ((color & 0x80) != 0 && blink_changed)) &&
+                   !(skip_last && row == kRows && col == kCols);
       if (changed[i]) Describe(ch, color, blink_on, glyphs[i], pens[i]);
     }
     for (std::size_t i = 0; i < kCols;) {
@@ -120,7 +125,7 @@ void ScreenPainter::Paint(const TextScreen& screen, bool blink_on) {
 void ScreenPainter::Repaint(bool blink_on) {
   if (!last_) return;
   const TextScreen screen = *last_;
-  Paint(screen, blink_on);
+  Paint(screen, ScreenDamage(), blink_on);
 }
 
 void ScreenPainter::Invalidate() {
@@ -153,8 +158,8 @@ void ScreenPainter::ClearThroughLibrary() {
   writer_.AssumeLibraryState(0, 0);
 }
 
-void ScreenPainter::Describe(std::uint8_t ch, std::uint8_t color, bool blink_on,
-                             std::string& glyph, std::size_t& pen) const {
+void ScreenPainter::Describe(std::uint8_t ch, std::uint8_t color, bool blink_on, std::string& glyph,
+                             std::size_t& pen) const {
   const CellLook look = LookOf(color, blink_on);
   // A hidden glyph is a blank in the background color, drawn with a pen that exists.
   const int fg = look.hidden ? (look.bg == 7 ? 0 : 7) : look.fg;

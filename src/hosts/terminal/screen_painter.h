@@ -13,7 +13,8 @@
 namespace console {
 
 // Draws the text screen at the top left of the terminal with its own control strings: only
-// the cells that changed since the last paint (or whose blink phase changed), colors only
+// the cells that changed since the last paint (or whose blink phase changed), looked for only
+// among the cells the console's damage covers, colors only
 // where they differ from what the terminal already draws with, the cursor where the screen
 // shows it, all in one write per paint. The terminal library is left out of these paints; it
 // clears the terminal before a paint of everything and draws the centred notice that a
@@ -24,8 +25,9 @@ class ScreenPainter {
   // `fd` (the one the terminal library writes to).
   ScreenPainter(const CellStyles& styles, int fd);
 
-  // Shows this screen with blinking cells in the given phase.
-  void Paint(const TextScreen& screen, bool blink_on);
+  // Shows this screen with blinking cells in the given phase. `damage` covers every cell in
+  // which it may differ from the screen given to the last paint (see Host::Present).
+  void Paint(const TextScreen& screen, const ScreenDamage& damage, bool blink_on);
   // Shows the last painted screen again: after Invalidate() all of it, else only what the
   // blink phase changes.
   void Repaint(bool blink_on);

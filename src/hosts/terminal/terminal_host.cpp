@@ -56,18 +56,18 @@ void TerminalHost::Restore() {
   TellNotes();
 }
 
-void TerminalHost::Present(const TextScreen& screen) {
+void TerminalHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
   if (restored_) return;
   HandleSignals();
   ShowMode(false);
-  painter_.Paint(screen, BlinkOn(Now()));
+  painter_.Paint(screen, damage, BlinkOn(Now()));
 }
 
-void TerminalHost::Present(const GraphicsScreen& screen) {
+void TerminalHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
   if (restored_) return;
   HandleSignals();
   ShowMode(true);
-  graphics_painter_.Paint(screen);
+  graphics_painter_.Paint(screen, damage);
 }
 
 void TerminalHost::ShowMode(bool graphics) {

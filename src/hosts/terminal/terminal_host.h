@@ -37,10 +37,10 @@ class TerminalHost final : public PosixHost {
 
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
-  void Present(const TextScreen& screen) override;
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
   // Draws the changed cells of the picture scaled to the terminal; a change from the text
   // screen or back draws everything.
-  void Present(const GraphicsScreen& screen) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Reads the keys that have arrived, without waiting, into the keyboard until it is full:
   // the rest stays unread in the terminal until there is room. Throws EndRequest on Ctrl+C,

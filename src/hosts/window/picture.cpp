@@ -26,27 +26,67 @@ void DrawCell(const TextScreen& screen, int row, int col, bool cells_shown, Pict
   }
 }
 
-}  // namespace
+// The pixels of a text cell.
+PixelRect CellArea(int row, int col) {
+  const int x0 = (col - 1) * kCellWidth;
+  const int y0 = (row - 1) * kCellHeight;
+  return {x0, y0, x0 + kCellWidth - 1, y0 + kCellHeight - 1};
+}
 
-void RenderText(const TextScreen& screen, BlinkPhase phase, Picture& out) {
+// Draws the cells `cells` covers, and the cursor over its cell when that is one of them (a
+// cell drawn anew has lost the cursor drawn over it). Returns the pixels drawn.
+PixelDamage RenderCells(const TextScreen& screen, const ScreenDamage& cells, BlinkPhase phase,
+                        Picture& out) {
+  PixelDamage drawn;
   for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kCols; ++col) DrawCell(screen, row, col, phase.cells_shown, out);
+    if (!cells.CoversRow(row)) continue;
+    for (int col = 1; col <= kCols; ++col) {
+      if (!cells.Covers(row, col)) continue;
+      DrawCell(screen, row, col, phase.cells_shown, out);
+      drawn.Add(CellArea(row, col));
+    }
   }
-  if (!phase.cursor_shown || !CursorBlinks(screen)) return;
-  const CursorShape& cursor = screen.Cursor();
   const int row = screen.RawRow();
   const int col = screen.RawCol();
+  if (!phase.cursor_shown || !CursorBlinks(screen) || !cells.Covers(row, col)) return drawn;
+  const CursorShape& cursor = screen.Cursor();
   const Rgb color = kPcPalette[screen.ColorAt(row, col) & 0x0F];
   const int x0 = (col - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
   for (int line = cursor.start; line <= std::min(cursor.stop, kLastScanLine); ++line) {
     for (int dx = 0; dx < kCellWidth; ++dx) out.Set(x0 + dx, y0 + line, color);
   }
+  return drawn;
+}
+
+}  // namespace
+
+void RenderText(const TextScreen& screen, BlinkPhase phase, Picture& out) {
+  RenderCells(screen, ScreenDamage::Everything(), phase, out);
+}
+
+PixelDamage UpdateText(const TextScreen& before, BlinkPhase drawn, const TextScreen& screen,
+                       const ScreenDamage& damage, BlinkPhase phase, Picture& out) {
+  ScreenDamage cells = damage;
+  cells.MarkCell(before.RawRow(), before.RawCol());
+  cells.MarkCell(screen.RawRow(), screen.RawCol());
+  if (phase.cells_shown != drawn.cells_shown && !cells.IsEverything()) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kCols; ++col) {
+        if ((screen.ColorAt(row, col) & 0x80) != 0) cells.MarkCell(row, col);
+      }
+    }
+  }
+  return RenderCells(screen, cells, phase, out);
 }
 
 void RenderGraphics(const GraphicsScreen& screen, Picture& out) {
-  for (int y = 0; y < kPixelHeight; ++y) {
-    for (int x = 0; x < kPixelWidth; ++x) out.Set(x, y, kPcPalette[screen.At(x, y) & 0x0F]);
+  RenderGraphics(screen, PixelRect{}, out);
+}
+
+void RenderGraphics(const GraphicsScreen& screen, const PixelRect& area, Picture& out) {
+  for (int y = area.y1; y <= area.y2; ++y) {
+    for (int x = area.x1; x <= area.x2; ++x) out.Set(x, y, kPcPalette[screen.At(x, y) & 0x0F]);
   }
 }
 

@@ -57,8 +57,17 @@ struct BlinkPhase {
 // 13 lie outside the cell, and a start line after the stop line shows no cursor.
 void RenderText(const TextScreen& screen, BlinkPhase phase, Picture& out);
 
+// Turns `out`, the picture of the text screen `before` in phase `drawn`, into that of `screen`
+// in `phase` by drawing only what can have changed: the cells `damage` covers (the damage from
+// `before` to `screen`, see Host::Present), the blinking cells when the cells' phase changed,
+// and the cell of the cursor as it was and as it is. Returns the pixels drawn.
+PixelDamage UpdateText(const TextScreen& before, BlinkPhase drawn, const TextScreen& screen,
+                       const ScreenDamage& damage, BlinkPhase phase, Picture& out);
+
 // Draws the graphics screen pixel for pixel in the 16 colors.
 void RenderGraphics(const GraphicsScreen& screen, Picture& out);
+// Draws only the pixels of `area`.
+void RenderGraphics(const GraphicsScreen& screen, const PixelRect& area, Picture& out);
 
 // Whether the picture of this text screen changes with the cells' blink (some cell blinks)
 // and with the cursor's (the cursor is visible with at least one scan line in its cell).

@@ -46,23 +46,32 @@ std::optional<Nanos> WindowHost::NextToggle(Nanos now) const {
   return std::nullopt;
 }
 
-void WindowHost::Draw() {
+void WindowHost::DrawText(const TextScreen& screen, const ScreenDamage& damage) {
+  const window::BlinkPhase phase = PhaseAt(Now());
+  PixelDamage drawn = PixelDamage::Everything();
   if (text_) {
-    drawn_phase_ = PhaseAt(Now());
-    window::RenderText(*text_, drawn_phase_, picture_);
+    drawn = window::UpdateText(*text_, drawn_phase_, screen, damage, phase, picture_);
+  } else {
+    window::RenderText(screen, phase, picture_);
   }
-  view_.Show(picture_);
-}
-
-void WindowHost::Present(const TextScreen& screen) {
   text_ = screen;
-  Draw();
+  drawn_phase_ = phase;
+  if (drawn.Area()) view_.Show(picture_, *drawn.Area());
 }
 
-void WindowHost::Present(const GraphicsScreen& screen) {
+void WindowHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
+  graphics_shown_ = false;
+  DrawText(screen, damage);
+}
+
+void WindowHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
+  // Coming from the text screen, the whole picture changes.
+  const PixelDamage area = graphics_shown_ ? damage : PixelDamage::Everything();
   text_.reset();
-  window::RenderGraphics(screen, picture_);
-  Draw();
+  graphics_shown_ = true;
+  if (!area.Area()) return;
+  window::RenderGraphics(screen, *area.Area(), picture_);
+  view_.Show(picture_, *area.Area());
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -84,7 +93,8 @@ void WindowHost::Handle(const SDL_Event& event, bool keys_wanted) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       view_.DeviceReset();
-      Draw();
+      if (text_) DrawText(*text_, ScreenDamage());
+      view_.Show(picture_);
       break;
     case SDL_KEYDOWN: {
       const auto press = translator_.Pressed(event.key.keysym.scancode, event.key.keysym.sym,
@@ -152,7 +162,7 @@ void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
     EndRequests().ThrowIfPending();
     if (for_key && key_pressed_) return;
     const Nanos now = Now();
-    if (NextToggle(now) && PhaseAt(now) != drawn_phase_) Draw();
+    if (NextToggle(now) && PhaseAt(now) != drawn_phase_) DrawText(*text_, ScreenDamage());
     if (now >= deadline) return;
     const auto toggle = NextToggle(now);
     const Nanos wake = toggle ? std::min(deadline, *toggle) : deadline;

@@ -32,8 +32,9 @@ class WindowHost final : public PosixHost {
   WindowHost& operator=(const WindowHost&) = delete;
 
   // --- Host -------------------------------------------------------------------------------
-  void Present(const TextScreen& screen) override;
-  void Present(const GraphicsScreen& screen) override;
+  // Draws again only what the damage covers, and what the blink and the cursor change.
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Takes the window's events without waiting and presses their keys into the keyboard.
   // SDL queues every event in one queue that must be emptied, so the window cannot leave
@@ -62,9 +63,10 @@ class WindowHost final : public PosixHost {
   // Whether the picture changes at blink toggles, and the next toggle after `now`.
   std::optional<Nanos> NextToggle(Nanos now) const;
   window::BlinkPhase PhaseAt(Nanos t) const;
-  // Renders the text screen in the present blink phase (the graphics screen is rendered as
-  // it is presented) and shows the picture.
-  void Draw();
+  // Brings the picture of the text screen up to `screen` in the present blink phase, drawing
+  // only what `damage` and the phase change, and shows it (the graphics screen is rendered as
+  // it is presented).
+  void DrawText(const TextScreen& screen, const ScreenDamage& damage);
 
   window::WindowView view_;  // after PosixHost's signal handlers, so SDL installs none
   Uint32 wake_event_;        // pushed by the signal wake-up and the program runner
@@ -73,6 +75,7 @@ class WindowHost final : public PosixHost {
   KeyboardInput* keyboard_ = nullptr;
   bool key_pressed_ = false;        // a key went to the keyboard since the present wait began
   std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
+  bool graphics_shown_ = false;     // the graphics screen presented last is shown
   window::Picture picture_;         // what the window shows
   window::BlinkPhase drawn_phase_{};
 };

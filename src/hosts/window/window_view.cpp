@@ -88,8 +88,14 @@ void WindowView::MakeTexture() {
   if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
-void WindowView::Show(const Picture& picture) {
-  if (texture_ != nullptr) SDL_UpdateTexture(texture_, nullptr, picture.Data(), Picture::kPitch);
+void WindowView::Show(const Picture& picture) { Show(picture, PixelRect{}); }
+
+void WindowView::Show(const Picture& picture, const PixelRect& area) {
+  if (texture_ != nullptr) {
+    const SDL_Rect rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1};
+    const std::uint8_t* first = picture.Data() + area.y1 * Picture::kPitch + area.x1 * 3;
+    SDL_UpdateTexture(texture_, &rect, first, Picture::kPitch);
+  }
   Redraw();
 }
 

@@ -23,6 +23,8 @@ class WindowView {
 
   // Shows a new picture.
   void Show(const Picture& picture);
+  // Shows the picture, which differs from the one shown last only in `area`.
+  void Show(const Picture& picture, const PixelRect& area);
   // Draws the last picture again, scaled to the window's present size (it was exposed or
   // resized).
   void Redraw();

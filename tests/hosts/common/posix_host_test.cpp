@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // The system half alone, with a display and an input that do nothing.
 class BareHost final : public PosixHost {
  public:
-  void Present(const TextScreen&) override {}
+  void Present(const TextScreen&, const ScreenDamage&) override {}
   void ConnectKeyboard(KeyboardInput&) override {}
   void TakeInput() override {
     TakeSignals();

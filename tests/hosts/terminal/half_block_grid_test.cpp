@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <random>
+
+#include "support/random_text.h"
 
 namespace console {
 namespace {
@@ -142,6 +145,44 @@ TEST(HalfBlockLook, GlyphAndColorsPerDepth) {
   for (const auto& c : cases) {
     EXPECT_EQ(LookOfHalfBlock(c.cell, c.depth), c.look)
         << int{c.cell.upper} << "/" << int{c.cell.lower} << " depth " << static_cast<int>(c.depth);
+  }
+}
+
+// Scaling again only where the pixels changed gives the grid that scaling the whole picture
+// gives, at every terminal size, and the block returned holds every cell that changed.
+TEST(RescaleArea, AgreesWithScalingTheWholePicture) {
+  using test_support::Between;
+  auto screen = std::make_unique<GraphicsScreen>();
+  const struct { int rows, cols; } sizes[] = {{25, 80}, {24, 300}, {120, 90}, {61, 203}, {25, 81}};
+  for (const auto& size : sizes) {
+    std::mt19937 random(static_cast<unsigned>(size.rows * 1000 + size.cols));
+    screen->Reset();
+    HalfBlockGrid grid = ScaleToHalfBlocks(*screen, size.rows, size.cols);
+    for (int step = 0; step < 60; ++step) {
+      screen->TakeDamage();
+      const int x = Between(random, 0, 639), y = Between(random, 0, 349);
+      if (Between(random, 0, 1) == 0) {
+        screen->DrawBox(x, y, x + Between(random, 0, 30), y + Between(random, 0, 30),
+                        Between(random, 0, 15), std::nullopt, Between(random, 0, 1) == 0);
+      } else {
+        screen->DrawBox(x, y, x, y, Between(random, 0, 15), std::nullopt, true);  // one pixel
+      }
+      const PixelDamage damage = screen->TakeDamage();
+      if (!damage.Area()) continue;
+      const HalfBlockGrid before = grid;
+      const CellBlock block = RescaleArea(*screen, *damage.Area(), grid);
+      const HalfBlockGrid whole = ScaleToHalfBlocks(*screen, size.rows, size.cols);
+      ASSERT_EQ(grid, whole) << size.cols << " x " << size.rows << " step " << step;
+      for (int row = 0; row < size.rows; ++row) {
+        for (int col = 0; col < size.cols; ++col) {
+          const bool inside =
+              row >= block.top && row <= block.bottom && col >= block.left && col <= block.right;
+          ASSERT_TRUE(inside || before.At(row, col) == whole.At(row, col))
+              << size.cols << " x " << size.rows << " step " << step << " cell " << row << ","
+              << col;
+        }
+      }
+    }
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+
 #include "console/font.h"
+#include "support/random_text.h"
 
 namespace console::window {
 namespace {
@@ -122,6 +126,57 @@ TEST(RenderText, WhatBlinks) {
   EXPECT_FALSE(CursorBlinks(screen));
   screen.SetCell(1, 1, 'x', 0x8F);
   EXPECT_TRUE(CellsBlink(screen));
+}
+
+// Drawing only what the damage, the blink and the cursor change keeps the picture the same
+// as drawing the whole screen anew, through random writing, cursor moves and shapes, and
+// blink phases; what it reports drawn holds every pixel that changed.
+TEST(UpdateText, KeepsThePictureAsDrawingItWhole) {
+  using test_support::Between;
+  auto picture = std::make_unique<Picture>();
+  auto whole = std::make_unique<Picture>();
+  auto before_picture = std::make_unique<Picture>();
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    TextScreen screen;
+    BlinkPhase phase{};
+    RenderText(screen, phase, *picture);
+    screen.TakeDamage();
+    for (int step = 0; step < 50; ++step) {
+      const TextScreen before = screen;
+      const BlinkPhase drawn = phase;
+      *before_picture = *picture;
+      const int operations = Between(random, 0, 3);
+      for (int i = 0; i < operations; ++i) test_support::RandomOperation(random, screen);
+      if (Between(random, 0, 2) == 0) {
+        screen.SetCursorShape(
+            {Between(random, 0, 3) != 0, Between(random, 0, 15), Between(random, 0, 15)});
+      }
+      phase = {Between(random, 0, 1) == 0, Between(random, 0, 1) == 0};
+      const PixelDamage area =
+          UpdateText(before, drawn, screen, screen.TakeDamage(), phase, *picture);
+      RenderText(screen, phase, *whole);
+      ASSERT_TRUE(*picture == *whole) << "seed " << seed << " step " << step;
+      for (int y = 0; y < kPixelHeight; ++y) {
+        for (int x = 0; x < kPixelWidth; ++x) {
+          if (before_picture->At(x, y) == picture->At(x, y)) continue;
+          ASSERT_TRUE(area.Area() && area.Area()->Contains(x, y))
+              << "seed " << seed << " step " << step << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(RenderGraphics, OnlyTheAreaGiven) {
+  GraphicsScreen screen;
+  screen.DrawBox(0, 0, 639, 349, 4, std::nullopt, true);
+  Picture picture;
+  RenderGraphics(screen, PixelRect{10, 20, 11, 22}, picture);
+  EXPECT_EQ(picture.At(10, 20), kRed);
+  EXPECT_EQ(picture.At(11, 22), kRed);
+  EXPECT_EQ(picture.At(12, 22), kBlack);
+  EXPECT_EQ(picture.At(11, 23), kBlack);
 }
 
 TEST(RenderGraphics, PixelForPixelInThe16Colors) {

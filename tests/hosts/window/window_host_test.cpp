@@ -65,7 +65,7 @@ class WindowHostTest : public testing::Test {
 
 TEST_F(WindowHostTest, KeysFromPressesAndTextInTheirOrder) {
   const auto host = Open();
-  host->Present(TextScreen{});
+  host->Present(TextScreen{}, ScreenDamage::Everything());
   PushPress(SDL_SCANCODE_F1, SDLK_F1);
   PushPress(SDL_SCANCODE_7, SDLK_7);
   PushText("7");
@@ -131,7 +131,7 @@ TEST_F(WindowHostTest, ASignalEndsAWait) {
 
 TEST_F(WindowHostTest, AKeyEndsAWaitForAKey) {
   const auto host = Open();
-  host->Present(GraphicsScreen{});
+  host->Present(GraphicsScreen{}, PixelDamage::Everything());
   const Nanos deadline = host->Now() + std::chrono::seconds(5);
   PushText("y");
   host->WaitUntil(deadline, TimeSource::WaitFor::kKey);
