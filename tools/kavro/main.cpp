@@ -189,32 +189,26 @@ std::string Narrow(const std::wstring& text) {
 // Backspace on an empty text gives up (nullopt), Backspace rubs out the last character.
 std::optional<std::wstring> ReadPattern() {
   std::wstring typed;
-  curs_set(1);
   std::optional<std::wstring> result;
+  curs_set(1);
   while (end_signal == 0) {
     DrawStatusRow("/" + Narrow(typed));
     move(LINES - 1, std::min(COLS - 1, 1 + kavro::LineWidth(typed)));
     refresh();
     wint_t key = 0;
     const int kind = get_wch(&key);
-    if (kind == ERR) continue;
-    const bool backspace =
-        (kind == KEY_CODE_YES && key == KEY_BACKSPACE) || (kind == OK && (key == 8 || key == 127));
-    if (kind == OK && (key == L'\n' || key == L'\r')) {
+    if (kind == ERR) continue;  // no key yet: look at the signal again
+    const bool is_char = kind == OK;
+    const bool is_code = kind == KEY_CODE_YES;
+    if ((is_char && (key == L'\n' || key == L'\r')) || (is_code && key == KEY_ENTER)) {
       result = typed;
       break;
     }
-    if ((kind == KEY_CODE_YES && key == KEY_ENTER)) {
-      result = typed;
-      break;
-    }
-    if (kind == OK && key == kEscape) break;
-    if (backspace) {
+    if (is_char && key == kEscape) break;
+    if ((is_code && key == KEY_BACKSPACE) || (is_char && (key == 8 || key == 127))) {
       if (typed.empty()) break;
       typed.pop_back();
-    } else if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
-      continue;
-    } else if (kind == OK && std::iswprint(key)) {
+    } else if (is_char && std::iswprint(key)) {
       typed += static_cast<wchar_t>(key);
     }
   }
