@@ -1,16 +1,37 @@
 # Two commands do all the set-up: `make play` and `make test`.
+#
+#   make           (the first target) builds the game and its help viewer into build/ from
+#                  the packages already installed; installs nothing
+#   make play      installs what playing needs, builds tarvo and kavro, starts the game
+#   make test      installs everything the tests need, builds everything, runs every test
+#   make install   installs the game under PREFIX (/usr/local), DESTDIR honoured
+#   make package   the Debian package build-deb/tarvo_VERSION_ARCH.deb, checked by lintian
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= build-deb
+PREFIX ?= /usr/local
 WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure clean test-asan test-tsan test-fuzz bench
+.PHONY: all play test build deps deps-play configure install package clean test-asan \
+        test-tsan test-fuzz bench
 
-# build/ comes first on the PATH, so that F1 finds the help viewer kavro built beside tarvo.
-play: build
-	PATH="$(abspath $(BUILD)):$$PATH" ./$(BUILD)/tarvo
+# A build tree configured afresh leaves the tests out until `make test` asks for them, so
+# that playing needs none of the test tools.
+TESTS_UNLESS_CONFIGURED = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DTARVO_TESTS=OFF)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DTARVO_WERROR=$(WERROR)
+
+all:
+	$(CONFIGURE) $(TESTS_UNLESS_CONFIGURED)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The game finds kavro beside itself, and kavro the help text beside itself.
+play: deps-play
+	$(CONFIGURE) $(TESTS_UNLESS_CONFIGURED)
+	cmake --build $(BUILD) -j $(JOBS) --target tarvo kavro
+	./$(BUILD)/tarvo
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -19,7 +40,25 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DTARVO_WERROR=$(WERROR)
+	$(CONFIGURE) -DTARVO_TESTS=ON
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Debian's layout: /usr, the programs in /usr/games and the data in /usr/share/games; built
+# with Debian's compiler flags, every hardening included. The libraries the package depends
+# on are found by dpkg-shlibdeps.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps-package
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR) -DTARVO_TESTS=OFF \
+	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	      -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games \
+	      -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	      -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	rm -f $(PACKAGE_BUILD)/tarvo_*.deb
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	lintian --fail-on error $(PACKAGE_BUILD)/tarvo_*.deb
 
 # The whole suite, end-to-end tests included, under AddressSanitizer and UndefinedBehavior-
 # Sanitizer; the first report stops the run.
@@ -56,6 +95,12 @@ bench: deps
 
 deps:
 	./tools/install-deps
+
+deps-play:
+	./tools/install-deps play
+
+deps-package:
+	./tools/install-deps package
 
 clean:
 	rm -rf $(BUILD)

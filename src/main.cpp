@@ -1,11 +1,16 @@
 // tarvo: the number-guessing game Tarvolenquistramonde on the terminal or in a window.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "about.h"
 #include "hosts/audio/output.h"
 #include "hosts/audio/sound_options.h"
 #include "console/console.h"
@@ -20,9 +25,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarvo [--help] [--version] [--window] [--scale=MODE] [--screenshot FILE]\n"
-    "             [--mute] [--wav FILE]\n"
-    "\n"
+    "Usage: tarvo [OPTION]...\n"
     "Tarvolenquistramonde v(1.0): find the computer's four different digits.\n"
     "After each guess, \"+n\" counts the digits in their place and \"-n\" the digits\n"
     "that stand elsewhere in the secret; \"0\" means none of them.\n"
@@ -30,48 +33,95 @@ constexpr const char* kUsage =
     "Keys on the board: F1 Help, F2 Pause, F3 Snitch the number, F4 Reset, Esc Quit.\n"
     "The game needs a terminal of at least 80 x 25, or a window with --window.\n"
     "\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n";
+    "  --intro            show the title screen, even if it was shown since the\n"
+    "                     machine started\n";
 
-// What the command line asked for; nullopt after an answer (help, version, an error).
-std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOptions& sound,
-                                  console::window::WindowOptions& window) {
+constexpr const char* kUsageEnd =
+    "  --help             show this help and exit\n"
+    "  --version          show the version and the licence and exit\n";
+
+// What the command line asked for: the options of the hosts and of the game's start.
+struct Options {
+  console::audio::SoundOptions sound;
+  console::window::WindowOptions window;
+  flow::StartOptions start;
+};
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", message.c_str());
+  return 2;
+}
+
+// Reads the command line into `options`; nullopt to go on and play, else the exit status
+// after an answer (help, version) or an error. "--" ends the options; the game takes no
+// other arguments.
+std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
-    if (const auto taken = console::window::TakeWindowOption(argc, argv, i, window)) {
-      if (taken->empty()) continue;
-      std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
-      return 2;
-    }
-    if (const auto taken = console::audio::TakeSoundOption(argc, argv, i, sound)) {
-      if (taken->empty()) continue;
-      std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
-      return 2;
-    }
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (arg == "--") {
+      if (i + 1 < argc) return Refuse(std::string("unexpected argument '") + argv[i + 1] + "'");
+      break;
+    }
+    if (const auto taken = console::window::TakeWindowOption(argc, argv, i, options.window)) {
+      if (taken->empty()) continue;
+      return Refuse(*taken);
+    }
+    if (const auto taken = console::audio::TakeSoundOption(argc, argv, i, options.sound)) {
+      if (taken->empty()) continue;
+      return Refuse(*taken);
+    }
+    if (arg == "--intro") {
+      options.start.intro_now = true;
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       std::fputs(console::window::kWindowUsage, stdout);
       std::fputs(console::audio::kSoundUsage, stdout);
+      std::fputs(kUsageEnd, stdout);
       return 0;
-    }
-    if (arg == "--version") {
-      std::printf("tarvo %s\n", TARVO_VERSION);
+    } else if (arg == "--version") {
+      std::printf("tarvo %s\n%s", about::kVersion, about::kCopyrightLines);
       return 0;
+    } else if (arg.starts_with("-")) {
+      return Refuse("unknown option '" + arg + "'");
+    } else {
+      return Refuse("unexpected argument '" + arg + "'");
     }
-    std::fprintf(stderr, "tarvo: unknown argument '%s'\nTry 'tarvo --help'.\n", arg.c_str());
-    return 2;
+  }
+  if (options.window.scale_given && !options.window.window) {
+    return Refuse("--scale applies to the window only: add --window");
   }
   return std::nullopt;
+}
+
+// Puts the folder of this program first on the PATH, so that the command interpreter finds
+// the help viewer kavro that was installed (or built) beside the game, whatever the PATH
+// held and wherever the game was installed. Left as it is when the folder is unknown.
+void PutOwnFolderFirstOnPath() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::string folder = self.parent_path().string();
+  if (error || folder.empty() || folder.find(':') != std::string::npos) return;
+  std::string path;
+  if (const char* given = std::getenv("PATH"); given != nullptr && given[0] != '\0') {
+    path = given;
+  } else {
+    // The system's default, as the command interpreter would use it.
+    path.resize(confstr(_CS_PATH, nullptr, 0));
+    confstr(_CS_PATH, path.data(), path.size());
+    path.resize(std::strlen(path.c_str()));
+  }
+  const std::string value = path.empty() ? folder : folder + ":" + path;
+  setenv("PATH", value.c_str(), 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::audio::SoundOptions sound_options;
-  console::window::WindowOptions window_options;
-  if (const auto answered = ParseArguments(argc, argv, sound_options, window_options)) {
-    return *answered;
-  }
+  Options options;
+  if (const auto answered = ParseArguments(argc, argv, options)) return *answered;
+  const console::audio::SoundOptions& sound_options = options.sound;
+  const console::window::WindowOptions& window_options = options.window;
+  PutOwnFolderFirstOnPath();
 
   std::string fatal;
   std::string sound_words;       // "sound is off", a failed recording: read after the game
@@ -89,7 +139,7 @@ int main(int argc, char** argv) {
     const auto sound = console::audio::OpenOutput(sound_options, con.Speaker());
     rules::GameState game;
     try {
-      flow::RunGame(con, game);
+      flow::RunGame(con, game, options.start);
       con.Shutdown();
     } catch (const console::EndRequest& end) {
       signal_number = end.Signal();

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kIntroShown = 67;
 
-Step StartUp(console::Console& con, rules::GameState& game) {
+Step StartUp(console::Console& con, rules::GameState& game, StartOptions options) {
   game = rules::GameState{};
-  if (con.FirstRunMarker() != kIntroShown) {
+  if (con.FirstRunMarker() != kIntroShown || options.intro_now) {
     screens::ShowIntro(con, game, game.introResult);
     if (game.introResult == 0) {
       con.SetScreenMode(console::kTextMode, 0, 0);
@@ -68,8 +68,8 @@ Step InputLoop(console::Console& con, rules::GameState& game) {
 
 }  // namespace
 
-void RunGame(console::Console& con, rules::GameState& game) {
-  Step step = StartUp(con, game);
+void RunGame(console::Console& con, rules::GameState& game, StartOptions options) {
+  Step step = StartUp(con, game, options);
   while (step != Step::kEnd) {
     step = step == Step::kNewGame ? NewGame(con, game) : InputLoop(con, game);
   }

@@ -48,13 +48,13 @@ TEST_P(TimerSwitches, ThreeIntervalsFallDue) {
   EXPECT_EQ(runs - c.runs_while, c.runs_after_on);
 }
 
+// Each case prints as its name, which CTest then names it by.
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(, TimerSwitches,
                          testing::Values(TimerCase{"on", Switch::kOn, 3, 0},
                                          TimerCase{"held", Switch::kHeld, 0, 1},
-                                         TimerCase{"off", Switch::kOff, 0, 0}),
-                         [](const testing::TestParamInfo<TimerCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                                         TimerCase{"off", Switch::kOff, 0, 0}));
 
 TEST(EventLayer, SwitchingOnFromOffCountsAfresh) {
   EventLayer events;

@@ -3,11 +3,15 @@
 
 Usage: test_help.py path/to/tarvo
 
-The help viewer kavro is the one built beside tarvo, found on the PATH as `make play` finds
-it; the game runs in a folder that holds no readme.hlp, so kavro finds the help text beside
-itself. F1 shows the help text, q brings back the identical board and "scr.tmp" is gone.
-Where kavro is not on the PATH, the shell's message flashes and the board comes back too.
+The help viewer kavro is the one built beside tarvo; the game runs in a folder that holds no
+readme.hlp, so kavro finds the help text beside itself. F1 shows the help text, q brings back
+the identical board and "scr.tmp" is gone. With nothing added to the PATH, the game still
+finds the kavro beside it, and kavro the game's own help, though the current folder holds a
+readme.hlp of its own. Where there is no kavro to find, the shell's message flashes and the
+board comes back too.
 """
+
+import shutil
 
 import os
 import sys
@@ -29,8 +33,9 @@ def without_clock(rows):
     return out
 
 
-def start_game(work, tarvo, path, name):
-    """tarvo in a fresh tmux server, on the board with the name entered."""
+def start_game(work, tarvo, path, name, folder_holds=None):
+    """tarvo in a fresh tmux server, on the board with the name entered; the game's folder
+    holds the files of `folder_holds` (name: text)."""
     runtime = os.path.join(work, "runtime")
     os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
     # The intro has been shown on this boot already: the game starts on the board.
@@ -38,6 +43,9 @@ def start_game(work, tarvo, path, name):
         marker.write(bytes([67]))
     folder = os.path.join(work, name)
     os.mkdir(folder)
+    for file_name, text in (folder_holds or {}).items():
+        with open(os.path.join(folder, file_name), "w") as f:
+            f.write(text)
     tmux = Tmux(f"tarvo-help-{os.getpid()}-{name}-{int(time.time() * 1000) % 100000}")
     script = os.path.join(work, f"{name}.sh")
     with open(script, "w") as f:
@@ -116,8 +124,35 @@ def help_shows_and_q_returns(work, tarvo):
         tmux.kill()
 
 
+def the_games_own_help_without_the_path(work, tarvo):
+    # Only the system's folders on the PATH, and another readme.hlp in the current folder:
+    # F1 still shows the game's help in the kavro beside the game.
+    tmux, folder = start_game(work, tarvo, "/usr/bin:/bin", "own-help",
+                              {"readme.hlp": "NOT THE GAME'S HELP\n"})
+    try:
+        before_text = without_clock(tmux.lines())
+        before_colors = visible_colors(tmux)
+        tmux.keys("F1")
+        wait_until("the game's help text in kavro",
+                   lambda: "Tarvolenquistramonde v(1.0)" in tmux.lines()[1]
+                   and "readme.hlp" in tmux.lines()[24], tmux)
+        check(not any("NOT THE GAME'S HELP" in row for row in tmux.lines()),
+              "kavro showed the current folder's readme.hlp")
+        tmux.keys("q")
+        wait_until("the board as it was", lambda: board_is_back(tmux, before_text,
+                                                                 before_colors), tmux)
+        quit_from_board(tmux, folder)
+    finally:
+        tmux.kill()
+
+
 def missing_viewer_brings_the_board_back(work, tarvo):
-    # A PATH without kavro on it: the shell says so, and the board comes back.
+    # The game alone in a folder, and a PATH without kavro on it: the shell says so, and the
+    # board comes back.
+    alone = os.path.join(work, "alone")
+    os.mkdir(alone)
+    shutil.copy2(tarvo, alone)
+    tarvo = os.path.join(alone, os.path.basename(tarvo))
     tmux, folder = start_game(work, tarvo, "/usr/bin:/bin", "no-viewer")
     try:
         before_text = without_clock(tmux.lines())
@@ -134,7 +169,8 @@ def missing_viewer_brings_the_board_back(work, tarvo):
 
 def main():
     return cases_main(__doc__, "tarvo-e2e-help-",
-                      [help_shows_and_q_returns, missing_viewer_brings_the_board_back])
+                      [help_shows_and_q_returns, the_games_own_help_without_the_path,
+                       missing_viewer_brings_the_board_back])
 
 
 if __name__ == "__main__":

@@ -138,6 +138,20 @@ TEST_F(GameTest, SecondStartGoesStraightToTheBoardAndAsksTheNameAgain) {
   EXPECT_EQ(s().Screen().RawCol(), 16);
 }
 
+TEST_F(GameTest, IntroNowShowsTheTitleScreenThoughTheMarkerSaysItWasShown) {
+  session_ = std::make_unique<console::HeadlessSession>(
+      console::At("10:15:30.00"),
+      [this](console::Console& con) { RunGame(con, game_, StartOptions{.intro_now = true}); });
+  s().Host().SetMarker(67);
+  s().RunFor(milliseconds(500));
+  EXPECT_EQ(s().Con().ScreenMode(), 9);  // the title screen's graphics mode
+  s().Host().KeyAt(seconds(1), FunctionKey(1));
+  s().RunUntilWaiting();
+  EXPECT_EQ(s().Con().ScreenMode(), 0);
+  EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
+  EXPECT_EQ(s().Host().Files().ReadRunMarker(), 67);
+}
+
 TEST_F(GameTest, ClockAfterElapsedRunsWhileTyping) {
   StartWithName();
   EXPECT_EQ(s().Text(4, 52, 8), "        ");  // blank for about a second

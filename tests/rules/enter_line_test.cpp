@@ -103,10 +103,10 @@ const std::vector<EntryCase> kCases = {
     {"CtrlHIsBackspace", {"1", "2", "\x08", kEnter}, 4, "1", 1, "1 "},
 };
 
-INSTANTIATE_TEST_SUITE_P(, EnterLineKeys, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EntryCase>& param) {
-                           return std::string(param.param.name);
-                         });
+// Each case prints as its name, which CTest then names it by.
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(, EnterLineKeys, testing::ValuesIn(kCases));
 
 TEST(EnterLine, RightArrowAddsBlanksWhileShorterThanEighteenWithLimitTwenty) {
   std::vector<KeyText> keys(25, kRight);

@@ -11,15 +11,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(KavroPlaces, BareNameAlsoBesideTheProgramAndInTheDataFolder) {
+TEST(KavroPlaces, HelpFoldersAreBesideTheProgramAndWhereTheInstallationPutsThem) {
+  EXPECT_EQ(HelpFolders("/usr/games", "../share/games/tarvo"),
+            (std::vector<fs::path>{"/usr/games", "/usr/share/games/tarvo"}));
+  EXPECT_EQ(HelpFolders("/opt/tarvo/bin", "../share/tarvo"),
+            (std::vector<fs::path>{"/opt/tarvo/bin", "/opt/tarvo/share/tarvo"}));
+  EXPECT_EQ(HelpFolders("/home/ann/tarvo/build", ""),
+            (std::vector<fs::path>{"/home/ann/tarvo/build"}));
+  EXPECT_EQ(HelpFolders("", "../share/tarvo"), (std::vector<fs::path>{}));
+}
+
+TEST(KavroPlaces, BareNameInTheHelpFoldersBeforeTheCurrentFolder) {
+  const std::vector<fs::path> folders{"/opt/bin", "/opt/share/tarvo"};
   EXPECT_EQ(
-      PlacesToLook("readme.hlp", "/opt/bin", "/usr/share/tarvo"),
-      (std::vector<fs::path>{"readme.hlp", "/opt/bin/readme.hlp", "/usr/share/tarvo/readme.hlp"}));
-  EXPECT_EQ(PlacesToLook("docs/readme.hlp", "/opt/bin", "/usr/share/tarvo"),
-            (std::vector<fs::path>{"docs/readme.hlp"}));
-  EXPECT_EQ(PlacesToLook("/tmp/readme.hlp", "/opt/bin", "/usr/share/tarvo"),
-            (std::vector<fs::path>{"/tmp/readme.hlp"}));
-  EXPECT_EQ(PlacesToLook("readme.hlp", "", ""), (std::vector<fs::path>{"readme.hlp"}));
+      PlacesToLook("readme.hlp", folders),
+      (std::vector<fs::path>{"/opt/bin/readme.hlp", "/opt/share/tarvo/readme.hlp", "readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("docs/readme.hlp", folders), (std::vector<fs::path>{"docs/readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("./readme.hlp", folders), (std::vector<fs::path>{"./readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("/tmp/readme.hlp", folders), (std::vector<fs::path>{"/tmp/readme.hlp"}));
+  EXPECT_EQ(PlacesToLook("readme.hlp", {}), (std::vector<fs::path>{"readme.hlp"}));
 }
 
 class KavroReadTest : public testing::Test {

@@ -1,27 +1,33 @@
 // kavro: the help viewer the game starts on F1 ("kavro readme.hlp"). Shows a text file
-// full-screen; the arrows, Page Up, Page Down, Home and End move, q or Esc leaves. The
+// full-screen with the keys of the arrows and of `less`: Space and b page, j and k step,
+// g and G go to the ends, / finds a text and n and N find it again; q or Esc leaves. The
 // terminal is given back as it was found on every way out, a signal included.
 #include <curses.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "about.h"
+#include "kavro/status_line.h"
 #include "kavro/text_file.h"
+#include "kavro/text_search.h"
 #include "kavro/view_position.h"
 
-#ifndef TARVO_DATA_DIR
-#define TARVO_DATA_DIR ""
+#ifndef KAVRO_INSTALLED_HELP
+#define KAVRO_INSTALLED_HELP ""
 #endif
 
 namespace {
@@ -82,30 +88,50 @@ class CursesScreen {
 std::optional<kavro::ViewMove> MoveForKey(int key) {
   switch (key) {
     case KEY_UP:
+    case 'k':
+    case 'y':
       return kavro::ViewMove::kLineUp;
     case KEY_DOWN:
+    case 'j':
+    case 'e':
+    case '\n':
+    case '\r':
+    case KEY_ENTER:
       return kavro::ViewMove::kLineDown;
     case KEY_LEFT:
       return kavro::ViewMove::kLeft;
     case KEY_RIGHT:
       return kavro::ViewMove::kRight;
     case KEY_PPAGE:
+    case 'b':
       return kavro::ViewMove::kPageUp;
     case KEY_NPAGE:
+    case ' ':
+    case 'f':
       return kavro::ViewMove::kPageDown;
     case KEY_HOME:
     case KEY_FIND:  // Home on terminals that send the editing-keypad code
+    case 'g':
+    case '<':
       return kavro::ViewMove::kHome;
     case KEY_END:
     case KEY_SELECT:  // End likewise
+    case 'G':
+    case '>':
       return kavro::ViewMove::kEnd;
     default:
       return std::nullopt;
   }
 }
 
-// One line on screen row `row`, from text column `left` on, cut at the window's edge.
-void DrawLine(int row, const std::wstring& line, int left) {
+// One line on screen row `row`, from text column `left` on, cut at the window's edge; the
+// places that hold the pattern being searched for stand out.
+void DrawLine(int row, const std::wstring& line, int left, const std::wstring& pattern) {
+  std::vector<bool> marked(line.size(), false);
+  for (const kavro::Match& match : kavro::FindInLine(line, pattern)) {
+    std::fill(marked.begin() + static_cast<std::ptrdiff_t>(match.begin),
+              marked.begin() + static_cast<std::ptrdiff_t>(match.end), true);
+  }
   int column = 0;
   std::size_t first = 0;
   while (first < line.size() && column < left) column += std::max(0, wcwidth(line[first++]));
@@ -117,22 +143,22 @@ void DrawLine(int row, const std::wstring& line, int left) {
     width += w;
     ++count;
   }
-  mvaddnwstr(row, std::max(0, column - left), line.c_str() + first, static_cast<int>(count));
+  move(row, std::max(0, column - left));
+  for (std::size_t run = first; run < first + count;) {
+    std::size_t end = run;
+    while (end < first + count && marked[end] == marked[run]) ++end;
+    if (marked[run]) attron(A_STANDOUT);
+    addnwstr(line.c_str() + run, static_cast<int>(end - run));
+    if (marked[run]) attroff(A_STANDOUT);
+    run = end;
+  }
 }
 
-void DrawStatus(const std::string& name, kavro::ViewPosition at, const kavro::ViewExtent& extent) {
-  std::string status = " " + name + "   ";
-  if (extent.lines == 0) {
-    status += "(empty)";
-  } else {
-    const int last = std::min(extent.lines, at.top + extent.rows);
-    status += std::to_string(at.top + 1) + "-" + std::to_string(last) + " of " +
-              std::to_string(extent.lines);
-  }
-  status += "   Arrows PgUp PgDn Home End: move   q Esc: leave ";
+// The bottom row in reverse video with `text` on it, cut at the window's edge.
+void DrawStatusRow(const std::string& text) {
   attron(A_REVERSE);
   mvhline(LINES - 1, 0, ' ', COLS);
-  mvaddnstr(LINES - 1, 0, status.c_str(), COLS);
+  mvaddnstr(LINES - 1, 0, text.c_str(), COLS);
   attroff(A_REVERSE);
 }
 
@@ -140,6 +166,54 @@ void DrawStatus(const std::string& name, kavro::ViewPosition at, const kavro::Vi
 kavro::ViewExtent ExtentNow(const std::vector<std::wstring>& lines, int widest) {
   return {static_cast<int>(lines.size()), widest, std::max(1, LINES > 1 ? LINES - 1 : LINES),
           std::max(1, COLS)};
+}
+
+// The text as the terminal's multibyte characters, for the status row.
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  std::mbstate_t state{};
+  char bytes[MB_LEN_MAX];
+  for (const wchar_t c : text) {
+    const std::size_t used = std::wcrtomb(bytes, c, &state);
+    if (used == static_cast<std::size_t>(-1)) {
+      out += '?';
+      state = std::mbstate_t{};
+    } else {
+      out.append(bytes, used);
+    }
+  }
+  return out;
+}
+
+// Reads the text to search for on the status row after "/": Enter takes it, Esc or a
+// Backspace on an empty text gives up (nullopt), Backspace rubs out the last character.
+std::optional<std::wstring> ReadPattern() {
+  std::wstring typed;
+  std::optional<std::wstring> result;
+  curs_set(1);
+  while (end_signal == 0) {
+    DrawStatusRow("/" + Narrow(typed));
+    move(LINES - 1, std::min(COLS - 1, 1 + kavro::LineWidth(typed)));
+    refresh();
+    wint_t key = 0;
+    const int kind = get_wch(&key);
+    if (kind == ERR) continue;  // no key yet: look at the signal again
+    const bool is_char = kind == OK;
+    const bool is_code = kind == KEY_CODE_YES;
+    if ((is_char && (key == L'\n' || key == L'\r')) || (is_code && key == KEY_ENTER)) {
+      result = typed;
+      break;
+    }
+    if (is_char && key == kEscape) break;
+    if ((is_code && key == KEY_BACKSPACE) || (is_char && (key == 8 || key == 127))) {
+      if (typed.empty()) break;
+      typed.pop_back();
+    } else if (is_char && std::iswprint(key)) {
+      typed += static_cast<wchar_t>(key);
+    }
+  }
+  curs_set(0);
+  return result;
 }
 
 // Shows the lines until the player leaves or a signal ends it. Returns the exit status.
@@ -153,6 +227,8 @@ int Show(const std::string& name, const std::vector<std::wstring>& lines) {
     return 1;
   }
   kavro::ViewPosition at;
+  kavro::TextSearch search;
+  std::string notice;  // shown on the status row instead, until the next key
   bool redraw = true;
   while (end_signal == 0) {
     const kavro::ViewExtent extent = ExtentNow(lines, widest);
@@ -160,51 +236,116 @@ int Show(const std::string& name, const std::vector<std::wstring>& lines) {
     if (redraw) {
       erase();
       for (int row = 0; row < extent.rows && at.top + row < extent.lines; ++row) {
-        DrawLine(row, lines[static_cast<std::size_t>(at.top + row)], at.left);
+        DrawLine(row, lines[static_cast<std::size_t>(at.top + row)], at.left, search.Pattern());
       }
-      if (LINES > 1) DrawStatus(name, at, extent);
+      if (LINES > 1) DrawStatusRow(notice.empty() ? kavro::StatusText(name, at, extent) : notice);
       refresh();
       redraw = false;
     }
     const int key = getch();
     if (key == ERR) continue;
+    if (!notice.empty()) {
+      notice.clear();
+      redraw = true;
+    }
     if (key == 'q' || key == 'Q' || key == kEscape) break;
+    std::optional<int> found;
+    bool searched = false;
     if (key == KEY_RESIZE) {
+      redraw = true;
+    } else if (key == '/') {
+      const std::optional<std::wstring> pattern = ReadPattern();
+      redraw = true;
+      if (pattern) {
+        searched = true;
+        found = search.Start(lines, *pattern, at.top);
+      }
+    } else if (key == 'n' || key == 'N') {
+      searched = true;
+      found = search.Repeat(
+          lines, key == 'n' ? kavro::SearchDirection::kForward : kavro::SearchDirection::kBackward,
+          at.top, extent.rows);
       redraw = true;
     } else if (const auto move = MoveForKey(key)) {
       const kavro::ViewPosition next = kavro::Scroll(at, *move, extent);
-      redraw = !(next == at);
+      redraw = redraw || !(next == at);
       at = next;
+    }
+    if (searched) {
+      if (found) {
+        at.top = *found;
+      } else {
+        notice = search.Pattern().empty() ? " No text to find yet: / first"
+                                          : " Not found: " + Narrow(search.Pattern());
+      }
     }
   }
   return 0;
 }
 
-void Usage(std::FILE* to) {
-  std::fputs(
-      "usage: kavro FILE\n"
-      "Shows a text file full-screen: the arrows, Page Up, Page Down, Home and End move,\n"
-      "q or Esc leaves.\n",
-      to);
+constexpr const char* kUsage =
+    "Usage: kavro [--] FILE\n"
+    "\n"
+    "Shows a text file full-screen: the help text of Tarvolenquistramonde, for one.\n"
+    "A FILE named without a folder is looked for among the game's help texts first,\n"
+    "then in the current folder. Not on a terminal, the file is written out whole.\n"
+    "\n"
+    "  Down, j, Enter        a line down       Up, k, y        a line up\n"
+    "  Page Down, Space, f   a page down       Page Up, b      a page up\n"
+    "  Home, g, <            the first page    End, G, >       the last page\n"
+    "  Left, Right           8 columns sideways\n"
+    "  / TEXT Enter          find TEXT further down (case counts if it has capitals)\n"
+    "  n, N                  find it again further down, further up\n"
+    "  q, Esc                leave\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and the licence and exit\n"
+    "  --         ends the options: a FILE named with a leading - comes after it\n";
+
+// Reads the command line: the file's name, or nullopt with the exit status in `status`.
+std::optional<std::string> ParseArguments(int argc, char** argv, int& status) {
+  std::vector<std::string> files;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && (arg == "--help" || arg == "-h")) {
+      std::fputs(kUsage, stdout);
+      status = 0;
+      return std::nullopt;
+    } else if (!options_ended && arg == "--version") {
+      std::printf("kavro %s\n%s", about::kVersion, about::kCopyrightLines);
+      status = 0;
+      return std::nullopt;
+    } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "kavro: unknown option '%s'\nTry 'kavro --help'.\n", arg.c_str());
+      status = 2;
+      return std::nullopt;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 1 || files[0].empty()) {
+    std::fprintf(stderr, "kavro: %s\nTry 'kavro --help'.\n",
+                 files.empty() ? "no file to show" : "one file at a time");
+    status = 2;
+    return std::nullopt;
+  }
+  return files[0];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    Usage(stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '\0') {
-    Usage(stderr);
-    return 2;
-  }
-  const std::string name = argv[1];
-  const kavro::TextFile file =
-      kavro::ReadFirstFound(kavro::PlacesToLook(name, ProgramFolder(argv[0]), TARVO_DATA_DIR));
+  int status = 0;
+  const std::optional<std::string> name = ParseArguments(argc, argv, status);
+  if (!name) return status;
+  const auto help_folders = kavro::HelpFolders(ProgramFolder(argv[0]), KAVRO_INSTALLED_HELP);
+  const kavro::TextFile file = kavro::ReadFirstFound(kavro::PlacesToLook(*name, help_folders));
   if (file.error != 0) {
-    std::fprintf(stderr, "kavro: cannot open %s: %s\n", name.c_str(), std::strerror(file.error));
+    std::fprintf(stderr, "kavro: cannot open %s: %s\n", name->c_str(), std::strerror(file.error));
     return 1;
   }
   // Not on a terminal (a pipe, a file): the text goes out as it is.
@@ -214,7 +355,7 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 && written ? 0 : 1;
   }
   CatchEndSignals();
-  const int status = Show(name, kavro::DisplayLines(file.bytes));
+  const int shown = Show(*name, kavro::DisplayLines(file.bytes));
   if (end_signal != 0) {
     // The terminal is back; now end as the signal would have, so the caller sees it.
     const int signal_number = end_signal;
@@ -222,5 +363,5 @@ int main(int argc, char** argv) {
     std::raise(signal_number);
     return 128 + signal_number;
   }
-  return status;
+  return shown;
 }

@@ -41,14 +41,23 @@ int ReadWhole(const std::filesystem::path& place, std::string& bytes) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> PlacesToLook(const std::string& name,
-                                                const std::filesystem::path& program_folder,
-                                                const std::filesystem::path& data_folder) {
+std::vector<std::filesystem::path> HelpFolders(const std::filesystem::path& program_folder,
+                                               const std::filesystem::path& installed_relative) {
+  if (program_folder.empty()) return {};
+  std::vector<std::filesystem::path> folders{program_folder};
+  if (!installed_relative.empty()) {
+    folders.push_back((program_folder / installed_relative).lexically_normal());
+  }
+  return folders;
+}
+
+std::vector<std::filesystem::path> PlacesToLook(
+    const std::string& name, const std::vector<std::filesystem::path>& help_folders) {
   const std::filesystem::path given(name);
-  std::vector<std::filesystem::path> places{given};
-  if (given.has_parent_path()) return places;
-  if (!program_folder.empty()) places.push_back(program_folder / given);
-  if (!data_folder.empty()) places.push_back(data_folder / given);
+  if (given.has_parent_path()) return {given};
+  std::vector<std::filesystem::path> places;
+  for (const auto& folder : help_folders) places.push_back(folder / given);
+  places.push_back(given);
   return places;
 }
 

@@ -6,13 +6,19 @@
 
 namespace kavro {
 
-// Where `kavro FILE` looks for the file, in order: the name as given, then, for a bare file
-// name, the folder of the kavro program itself (the build tree keeps the help text there)
-// and the folder where the help text is installed. A name with a folder in it, or an
-// absolute one, is looked for only where it says.
-std::vector<std::filesystem::path> PlacesToLook(const std::string& name,
-                                                const std::filesystem::path& program_folder,
-                                                const std::filesystem::path& data_folder);
+// The folders that hold the help texts of the installed game, in the order kavro looks:
+// the folder of the kavro program itself (the build tree keeps the help text beside it),
+// then `installed_relative` from there (where the installation puts the help texts,
+// "../share/tarvo" for a program in bin/). Either is left out when unknown (empty).
+std::vector<std::filesystem::path> HelpFolders(const std::filesystem::path& program_folder,
+                                               const std::filesystem::path& installed_relative);
+
+// Where `kavro FILE` looks for the file, in order: for a bare file name, each help folder,
+// then the name as given (the current folder); so "kavro readme.hlp" shows the game's own
+// help whatever the current folder holds. A name with a folder in it, or an absolute one,
+// is looked for only where it says.
+std::vector<std::filesystem::path> PlacesToLook(
+    const std::string& name, const std::vector<std::filesystem::path>& help_folders);
 
 // A file read whole, or the errno of why it could not be: the error of the first place when
 // the file is missing everywhere, else the error of the place where it stands but cannot be

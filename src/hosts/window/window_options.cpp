@@ -29,6 +29,7 @@ std::optional<std::string> TakeWindowOption(int argc, const char* const* argv, i
     return std::string();
   }
   if (const auto mode = ValueOf("--scale", argc, argv, index)) {
+    options.scale_given = true;
     if (*mode == "aspect") {
       options.scale = ScaleMode::kAspect;
     } else if (*mode == "integer") {

@@ -11,15 +11,17 @@ namespace console::window {
 struct WindowOptions {
   bool window = false;                   // --window: play in a window instead of the terminal
   ScaleMode scale = ScaleMode::kAspect;  // --scale=aspect or --scale=integer
+  bool scale_given = false;              // --scale was on the command line
   std::string screenshot;                // --screenshot FILE: the last picture as PNG; empty: none
 };
 
 // The lines of the usage text that describe these options.
 inline constexpr const char* kWindowUsage =
     "  --window           play in a window of its own (the terminal is the default)\n"
-    "  --scale=MODE       how the window scales the picture: aspect (the PC monitor's 4:3,\n"
-    "                     the default) or integer (square pixels, whole factors)\n"
-    "  --screenshot FILE  when the game ends, write the picture it showed last to FILE (PNG)\n";
+    "  --scale=MODE       with --window, how the picture is scaled: aspect (the PC\n"
+    "                     monitor's 4:3, the default) or integer (square pixels)\n"
+    "  --screenshot FILE  when the game ends, write the picture it showed last to\n"
+    "                     FILE (PNG)\n";
 
 // Reads argv[index] as one of these options: "--window", "--scale=MODE" or "--scale MODE",
 // "--screenshot FILE" or "--screenshot=FILE". Returns nullopt when it is none. Otherwise

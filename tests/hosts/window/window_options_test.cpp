@@ -25,6 +25,7 @@ TEST(TakeWindowOption, TheOptionsAndTheirMistakes) {
   Parsed p = Take({"--window"});
   EXPECT_EQ(p.answer, "");
   EXPECT_TRUE(p.options.window);
+  EXPECT_FALSE(p.options.scale_given);
 
   for (const auto& args : {std::vector<const char*>{"--scale=integer"},
                            std::vector<const char*>{"--scale", "integer"}}) {
@@ -35,6 +36,7 @@ TEST(TakeWindowOption, TheOptionsAndTheirMistakes) {
   }
   p = Take({"--scale=aspect"});
   EXPECT_EQ(p.options.scale, ScaleMode::kAspect);
+  EXPECT_TRUE(p.options.scale_given);  // main refuses it without --window
   EXPECT_EQ(Take({"--scale=wide"}).answer, "--scale needs aspect or integer, not 'wide'");
   EXPECT_EQ(Take({"--scale"}).answer, "--scale needs aspect or integer, not ''");
 
