@@ -14,7 +14,7 @@
 #include "console/host.h"
 #include "hosts/common/signal_flags.h"
 #include "hosts/window/key_mapping.h"
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 #include "hosts/window/scaling.h"
 #include "hosts/window/signal_wakeup.h"
 #include "hosts/window/window_view.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "hosts/headless/headless_host.h"
-#include "hosts/window/pc_palette.h"
+#include "hosts/common/pc_palette.h"
 #include "hosts/window/png_reader.h"
 
 namespace console::window {
