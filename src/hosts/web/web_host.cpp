@@ -58,22 +58,33 @@ std::optional<Nanos> WebHost::NextToggle(Nanos now) const {
   return std::nullopt;
 }
 
-void WebHost::Draw() {
-  if (text_) {
-    drawn_phase_ = PhaseAt(Now());
-    window::RenderText(*text_, drawn_phase_, picture_);
+const window::Picture& WebHost::TextPicture(window::BlinkPhase phase) {
+  const std::size_t index = (phase.cells_shown ? 2 : 0) + (phase.cursor_shown ? 1 : 0);
+  if (!text_rendered_[index]) {
+    window::RenderText(*text_, phase, text_pictures_[index]);
+    text_rendered_[index] = true;
   }
-  canvas_.Show(picture_);
+  return text_pictures_[index];
+}
+
+void WebHost::Draw() {
+  if (!text_) {
+    canvas_.Show(graphics_picture_);
+    return;
+  }
+  drawn_phase_ = PhaseAt(Now());
+  canvas_.Show(TextPicture(drawn_phase_));
 }
 
 void WebHost::Present(const TextScreen& screen) {
   text_ = screen;
+  text_rendered_.fill(false);
   Draw();
 }
 
 void WebHost::Present(const GraphicsScreen& screen) {
   text_.reset();
-  window::RenderGraphics(screen, picture_);
+  window::RenderGraphics(screen, graphics_picture_);
   Draw();
 }
 
@@ -120,8 +131,9 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
   viewer_keys_.clear();
   bool open = true;
   while (open) {
-    window::RenderText(viewer.Screen(), window::BlinkPhase{}, picture_);
-    canvas_.Show(picture_);
+    window::Picture picture;
+    window::RenderText(viewer.Screen(), window::BlinkPhase{}, picture);
+    canvas_.Show(picture);
     while (viewer_keys_.empty()) web::SleepFor(kViewerWait);
     while (open && !viewer_keys_.empty()) {
       open = viewer.Press(viewer_keys_.front());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -57,9 +58,11 @@ class WebHost final : public Host, public TimeSource {
   // Whether the picture changes at blink toggles, and the next toggle after `now`.
   std::optional<Nanos> NextToggle(Nanos now) const;
   window::BlinkPhase PhaseAt(Nanos t) const;
-  // Renders the text screen in the present blink phase (the graphics screen is rendered as
-  // it is presented) and shows the picture.
+  // Shows the text screen in the present blink phase (the graphics screen is rendered as it
+  // is presented).
   void Draw();
+  // The picture of the text screen in a blink phase, rendered once per screen presented.
+  const window::Picture& TextPicture(window::BlinkPhase phase);
 
   double start_ms_;
   web::PageCanvas canvas_;
@@ -69,7 +72,11 @@ class WebHost final : public Host, public TimeSource {
   bool viewer_open_ = false;
   web::PageKeys page_keys_;
   std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
-  window::Picture picture_;
+  // The pictures of text_ in the four blink phases (cells shown or not, cursor shown or not),
+  // each rendered when first needed.
+  std::array<window::Picture, 4> text_pictures_;
+  std::array<bool, 4> text_rendered_{};
+  window::Picture graphics_picture_;
   window::BlinkPhase drawn_phase_{};
 };
 
