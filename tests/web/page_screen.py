@@ -169,29 +169,42 @@ def cell_colors(rgb, row, col):
     return colors
 
 
+def decode_cell(rgb, glyphs, row, col):
+    """The cell at row, col (0-based) as the pixels show it, or None when it is no glyph of
+    the font in two of the 16 colours. A cell of one colour reads as a blank, or as the full
+    block in a bright colour."""
+    colors = cell_colors(rgb, row, col)
+    if not colors <= COLOR_OF.keys() or len(colors) > 2:
+        return None
+    if len(colors) == 1:
+        color = COLOR_OF[colors.pop()]
+        return Cell(32, 7, color, True) if color < 8 else Cell(219, color, 0)
+    a, b = (COLOR_OF[c] for c in colors)
+    for fg, bg in ((a, b), (b, a)):
+        code = glyphs.get(cell_bits(rgb, row, col, PALETTE[fg])) if bg < 8 else None
+        if code is not None:
+            return Cell(code, fg, bg)
+    return None
+
+
 def decode(rgb, glyphs):
-    """The text screen the pixels show, or None when some cell is no glyph of the font in
-    two of the 16 colours (the cursor over it, a half-drawn picture, the graphics screen).
-    A cell of one colour reads as a blank, or as the full block in a bright colour."""
+    """The text screen the pixels show, or None when some cell is no glyph (the cursor over
+    it, the graphics screen)."""
     cells = []
     for row in range(ROWS):
         for col in range(COLS):
-            colors = cell_colors(rgb, row, col)
-            if not colors <= COLOR_OF.keys() or len(colors) > 2:
+            cell = decode_cell(rgb, glyphs, row, col)
+            if cell is None:
                 return None
-            if len(colors) == 1:
-                color = COLOR_OF[colors.pop()]
-                cells.append(Cell(32, 7, color, True) if color < 8 else Cell(219, color, 0))
-                continue
-            a, b = (COLOR_OF[c] for c in colors)
-            for fg, bg in ((a, b), (b, a)):
-                code = glyphs.get(cell_bits(rgb, row, col, PALETTE[fg])) if bg < 8 else None
-                if code is not None:
-                    cells.append(Cell(code, fg, bg))
-                    break
-            else:
-                return None
+            cells.append(cell)
     return Screen(cells, rgb)
+
+
+def cells_not_text(rgb, glyphs):
+    """How many cells show no glyph: one at most on a text screen (the cursor's), many on
+    the graphics screen."""
+    return sum(1 for row in range(ROWS) for col in range(COLS)
+               if decode_cell(rgb, glyphs, row, col) is None)
 
 
 def differing_pixels(one, other):

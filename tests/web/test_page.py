@@ -14,7 +14,6 @@ first picture, and the CPU the tab takes while the board waits, in sight and out
 Needs Debian's chromium, chromium-driver and python3-selenium (tools/install-deps web).
 """
 
-import functools
 import http.server
 import os
 import re
@@ -26,12 +25,14 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_screen import Reference, decode, differing_pixels, read_rgb  # noqa: E402
+from page_screen import (Reference, cells_not_text, decode, differing_pixels,  # noqa: E402
+                         read_rgb)
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 DEADLINE = 15.0
@@ -81,17 +82,28 @@ class PageServer:
 
 
 def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", f"--user-data-dir={profile}", "--window-size=1024,800"):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    """Headless Chromium with a fresh profile inside the folder `profile`."""
     driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-    return webdriver.Chrome(service=Service(driver_path), options=options)
+    # Now and then a headless Chromium dies while it starts; another start is the cure.
+    for attempt in range(3):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--user-data-dir={profile}/{attempt}",
+                     "--window-size=1024,800"):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        try:
+            return webdriver.Chrome(service=Service(driver_path), options=options)
+        except WebDriverException as error:
+            if attempt == 2:
+                raise
+            print(f"Chromium did not start ({error.msg.splitlines()[0]}); again",
+                  file=sys.stderr)
+            time.sleep(1)
 
 
 class Page:
@@ -184,6 +196,45 @@ def check_board(page, screen, name):
     check(ink_of(screen, 25, 3, 2) == {(15, 1)}, "F1 is not white on blue")
     check(ink_of(screen, 25, 5, 10) == {(7, 1)}, "Help is not grey on blue")
     page.matches_reference(screen, "the board")
+
+
+LAYOUT = """
+const canvas = document.getElementById("screen").getBoundingClientRect();
+const stage = document.getElementById("stage").getBoundingClientRect();
+return [canvas.left, canvas.top, canvas.width, canvas.height, stage.left, stage.top,
+        stage.width, stage.height,
+        getComputedStyle(document.getElementById("screen")).imageRendering,
+        document.fullscreenElement ? document.fullscreenElement.id : ""];
+"""
+
+
+def check_layout(page, what):
+    """The canvas at 4:3, as large as the stage allows, centred in it, scaled crisply."""
+    x, y, w, h, sx, sy, sw, sh, rendering, _ = page.script(LAYOUT)
+    check(abs(w * 3 - h * 4) <= 4, f"{what}: the canvas is {w} x {h}, not 4:3")
+    check(abs(w - sw) <= 1 or abs(h - sh) <= 1, f"{what}: {w} x {h} does not fill {sw} x {sh}")
+    check(abs((x - sx) * 2 + w - sw) <= 2 and abs((y - sy) * 2 + h - sh) <= 2,
+          f"{what}: the canvas is not centred")
+    check(rendering == "pixelated", f"{what}: the canvas is scaled with {rendering}")
+
+
+def check_full_screen(page):
+    """The button and Alt+Enter switch full screen; the stage keeps the keys."""
+    page.driver.find_element(By.ID, "full-screen").click()
+    end = time.monotonic() + DEADLINE
+    while page.script(LAYOUT)[9] != "stage":
+        check(time.monotonic() < end, "the full screen button does not fill the screen")
+        time.sleep(0.05)
+    time.sleep(0.2)  # the page lays the canvas out anew
+    check_layout(page, "full screen")
+    check(page.script("return document.activeElement.id") == "stage",
+          "the game lost the keys to the button")
+    ActionChains(page.driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+    while page.script(LAYOUT)[9] != "":
+        check(time.monotonic() < end, "Alt+Enter does not leave full screen")
+        time.sleep(0.05)
+    time.sleep(0.2)
+    check_layout(page, "back from full screen")
 
 
 def check_cursor_blinks(page):
@@ -353,22 +404,27 @@ def run(page, server, profile, build_web):
           "the page opened its audio before a key was pressed")
     loaded = sum(server.sent.values())
 
-    # The intro: F1 continues once its music plays.
-    last_f1 = [0.0]
-
-    def press_f1_on_intro():
-        if time.monotonic() - last_f1[0] > 2 and page.screen() is None:
-            page.keys(Keys.F1)
-            last_f1[0] = time.monotonic()
-
+    # The intro: once its picture is drawn, its music plays and F1 continues.
+    intro, since = read_rgb(page.driver), time.monotonic()
+    started = since
+    while time.monotonic() - since < 1.0:
+        check(time.monotonic() - started < DEADLINE, "the intro's picture does not settle")
+        time.sleep(0.1)
+        now = read_rgb(page.driver)
+        if now != intro:
+            intro, since = now, time.monotonic()
+    check(cells_not_text(intro, page.reference.glyphs) > 40, "the intro is no graphics screen")
+    page.keys(Keys.F1)
     page.wait("the board after the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
-              every=press_f1_on_intro, deadline=30)
+              deadline=30)
     name = "Ann"
     page.keys(name, Keys.ENTER)
     board = page.wait("the board with the masked secret",
                       lambda s: s.text(3, 16, 3) == name and s.text(4, 16, 4) == BLOCK * 4 and
                       s.text(5, 3, 13) == " Your Input: ")
     check_board(page, board, name)
+    check_layout(page, "the page")
+    check_full_screen(page)
 
     guess = "1234"
     page.keys(guess, Keys.ENTER)

@@ -52,6 +52,7 @@
   Module["tarvoEnded"] = function(words) {
     running = false;
     showHint();
+    fullScreenButton.hidden = true;
     if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
     notice.textContent = words ? "The game stopped: " + words + " " : "The game has ended. ";
     var again = document.createElement("button");
