@@ -106,6 +106,38 @@ def start_browser(profile):
             time.sleep(1)
 
 
+# Put before the page's own script: an analyser beside the first node that plays into the
+# browser's output, so that the test hears what the page plays.
+LISTEN = """
+(function() {
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function(target) {
+    if (target instanceof AudioDestinationNode && !window.testListener) {
+      window.testListener = this.context.createAnalyser();
+      window.testListener.fftSize = 2048;
+      connect.call(this, window.testListener);
+    }
+    return connect.apply(this, arguments);
+  };
+})();
+"""
+
+# The loudest sample of what the page plays, over `ms` milliseconds.
+LOUDEST = """
+const done = arguments[arguments.length - 1];
+const listener = window.testListener;
+if (!listener) { done(-1); return; }
+const samples = new Float32Array(listener.fftSize);
+let loudest = 0;
+const end = performance.now() + arguments[0];
+(function listen() {
+  listener.getFloatTimeDomainData(samples);
+  for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+  if (performance.now() < end) setTimeout(listen, 20); else done(loudest);
+})();
+"""
+
+
 class Page:
     """The game's page in the browser, read as text screens."""
 
@@ -147,6 +179,9 @@ class Page:
 
     def script(self, code):
         return self.driver.execute_script(code)
+
+    def loudest(self, ms):
+        return self.driver.execute_async_script(LOUDEST, ms)
 
     def collect_errors(self):
         for entry in self.driver.get_log("browser"):
@@ -330,6 +365,8 @@ def check_win(page, name, first_guess):
           "the key row is not white on red")
     state = page.script("return Module.tarvoAudio ? Module.tarvoAudio.state : 'none'")
     check(state == "running", f"the page's audio is {state} while the tune plays")
+    loudest = page.loudest(1500)
+    check(loudest > 0.1, f"the win tune is not heard: its loudest sample is {loudest:.3f}")
 
 
 def process_cpu(profile):
@@ -398,6 +435,7 @@ def run(page, server, profile, build_web):
     if help_lines and help_lines[-1] == "":
         help_lines.pop()
 
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LISTEN})
     page.driver.get(server.url)
     first_ms = page.first_picture_ms()
     check(page.script("return Module.tarvoAudio === undefined"),
@@ -437,6 +475,7 @@ def run(page, server, profile, build_web):
     time.sleep(1.5)  # a second and more without sound: the page's audio rests
     state = page.script("return Module.tarvoAudio ? Module.tarvoAudio.state : 'none'")
     check(state == "suspended", f"the page's audio is {state} on the silent board")
+    check(page.loudest(300) == 0, "the page plays sound on the silent board")
 
     idle = measure_idle(page, profile)
     board = page.wait("the board in sight again", board_is_up)
