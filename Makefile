@@ -16,7 +16,7 @@ WERROR ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all play test build deps deps-play configure install package clean test-asan \
-        test-tsan test-fuzz bench
+        test-tsan test-fuzz bench web test-web
 
 # A build tree configured afresh leaves the tests out until `make test` asks for them, so
 # that playing needs none of the test tools.
@@ -92,6 +92,22 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTARVO_BENCHMARKS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./tools/bench/run-all $(BENCH_BUILD)
+
+# The web page: build-web/ holds index.html, tarvo.js, tarvo.wasm and readme.hlp, built with
+# Debian's emscripten (its optimizer finds Debian's acorn through NODE_PATH). Any static
+# server serves it: python3 -m http.server -d build-web
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	./tools/install-deps web
+	$(WEB_ENV) emcmake cmake -S src/hosts/web/wasm -B $(WEB_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its
+# canvas checked against the window host's picture drawn by the native render_screen.
+test-web: web configure
+	cmake --build $(BUILD) -j $(JOBS) --target tarvo_render_screen
+	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
 
 deps:
 	./tools/install-deps

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_session.h"
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 #include "rules/game_state.h"
 #include "screens/intro.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 
 namespace console::window {
 

@@ -1,6 +1,6 @@
 #include "hosts/window/screenshot.h"
 
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 #include "hosts/window/png_file.h"
 
 namespace console::window {

@@ -9,7 +9,7 @@
 #include "console/keyboard_input.h"
 #include "hosts/common/posix_host.h"
 #include "hosts/window/key_mapping.h"
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 #include "hosts/window/scaling.h"
 #include "hosts/window/signal_wakeup.h"
 #include "hosts/window/window_view.h"

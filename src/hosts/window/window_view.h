@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 #include "hosts/window/scaling.h"
 
 namespace console::window {

@@ -9,6 +9,7 @@
 
 #include "hosts/common/pc_palette.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/common/pc_palette.h"
 #include "hosts/window/png_reader.h"
 
 namespace console::window {

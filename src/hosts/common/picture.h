@@ -10,8 +10,8 @@
 namespace console::window {
 
 // The 640 x 350 picture the PC's display shows, three bytes (red, green, blue) a pixel, row
-// by row from the top left. A plain value that the window uploads as it is and a screenshot
-// writes as it is.
+// by row from the top left. A plain value that the window uploads as it is, the web page
+// copies onto its canvas, and a screenshot writes as it is.
 class Picture {
  public:
   static constexpr int kBytes = kPixelWidth * kPixelHeight * 3;

@@ -1,4 +1,4 @@
-#include "hosts/window/picture.h"
+#include "hosts/common/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "console/key_text.h"
+#include "hosts/web/browser_keys.h"
+
+namespace console::web {
+
+// The keyboard of the page: the key presses made while the stage (the element with id
+// "stage", which holds the canvas) has the focus, as the PC's key texts (KeyFromBrowser),
+// handed to `on_key` as they come; Alt+Enter goes to `on_command`. The browser's own use of a
+// press is held back as HeldFromBrowser says. Listens for as long as it lives.
+class PageKeys {
+ public:
+  PageKeys(std::function<void(KeyText)> on_key, std::function<void(PageCommand)> on_command);
+  ~PageKeys();
+  PageKeys(const PageKeys&) = delete;
+  PageKeys& operator=(const PageKeys&) = delete;
+
+  // Handles one press; true when the browser's own use of it is to be held back.
+  bool Pressed(const BrowserKey& press);
+
+ private:
+  std::function<void(KeyText)> on_key_;
+  std::function<void(PageCommand)> on_command_;
+};
+
+}  // namespace console::web

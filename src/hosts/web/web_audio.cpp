@@ -1,0 +1,107 @@
+#include "hosts/web/web_audio.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace console::web {
+namespace {
+
+constexpr float kVolume = 0.2f;  // as the audio device's: the plain square wave is loud
+constexpr Nanos kRestAfter = std::chrono::seconds(1);
+
+// Opens the page's audio at the first key press or click (the browser's rule for starting
+// sound) and tells the owner its rate; the processor node asks the owner for every buffer
+// and lets the audio rest when told there is nothing to play.
+EM_JS(void, tarvo_audio_offer, (WebAudio * owner), {
+  var start = function() {
+    window.removeEventListener("keydown", start, true);
+    window.removeEventListener("pointerdown", start, true);
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (Module["tarvoAudioOwner"] != owner || !Context) return;
+    var context = new Context({latencyHint : "interactive"});
+    var node = context.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = function(event) {
+      var out = event.outputBuffer.getChannelData(0);
+      var from = Module["tarvoAudioOwner"] == owner
+                     ? Module["_tarvo_web_audio_render"](owner, out.length)
+                     : 0;
+      if (from) {
+        out.set(HEAPF32.subarray(from >> 2, (from >> 2) + out.length));
+      } else {
+        out.fill(0);
+        if (context.state == "running") context.suspend();
+      }
+    };
+    node.connect(context.destination);
+    Module["tarvoAudio"] = context;
+    Module["_tarvo_web_audio_started"](owner, context.sampleRate);
+  };
+  Module["tarvoAudioOwner"] = owner;
+  window.addEventListener("keydown", start, true);
+  window.addEventListener("pointerdown", start, true);
+});
+
+EM_JS(void, tarvo_audio_wake, (), {
+  var context = Module["tarvoAudio"];
+  if (context && context.state == "suspended") context.resume();
+});
+
+EM_JS(void, tarvo_audio_close, (), {
+  Module["tarvoAudioOwner"] = 0;
+  var context = Module["tarvoAudio"];
+  Module["tarvoAudio"] = null;
+  if (context) context.close();
+});
+
+}  // namespace
+
+WebAudio::WebAudio(Loudspeaker& speaker) : speaker_(speaker) {
+  speaker_.AddSink(*this);
+  tarvo_audio_offer(this);
+}
+
+WebAudio::~WebAudio() {
+  tarvo_audio_close();
+  speaker_.RemoveSink(*this);
+}
+
+void WebAudio::Queued(const ScheduledEntry& entry) {
+  if (!player_) return;
+  player_->Queued(entry);
+  sounding_until_ = std::max(sounding_until_, entry.End());
+  tarvo_audio_wake();
+}
+
+void WebAudio::Silenced(Nanos at) {
+  if (!player_) return;
+  player_->Silenced(at);
+  sounding_until_ = std::min(sounding_until_, at);
+}
+
+void WebAudio::Started(int sample_rate) {
+  if (player_ || sample_rate <= 0) return;
+  player_ = std::make_unique<audio::StreamPlayer>(sample_rate, audio::SquareWave::Shape::kSmooth,
+                                                  kVolume);
+}
+
+const float* WebAudio::Render(int count) {
+  if (!player_ || count <= 0) return nullptr;
+  if (speaker_.Time().Now() > sounding_until_ + kRestAfter) return nullptr;
+  buffer_.resize(static_cast<std::size_t>(count));
+  player_->Render(buffer_.data(), buffer_.size());
+  return buffer_.data();
+}
+
+}  // namespace console::web
+
+// The page's audio calls these with the owner it was offered.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tarvo_web_audio_started(console::web::WebAudio* owner, int rate) {
+  owner->Started(rate);
+}
+EMSCRIPTEN_KEEPALIVE const float* tarvo_web_audio_render(console::web::WebAudio* owner, int count) {
+  return owner->Render(count);
+}
+}

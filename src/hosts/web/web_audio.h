@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "console/loudspeaker.h"
+#include "console/sound_sink.h"
+#include "hosts/audio/stream_player.h"
+
+namespace console::web {
+
+// The loudspeaker's sound through the browser's Web Audio, rendered by the same stream
+// player and square wave as the audio device's, at the page's sample rate. Browsers start
+// sound only after the player did something, so the page opens its audio at the first key
+// press or click; until then the game is silent with the same timing (the loudspeaker's
+// schedule is the timing either way). While nothing has sounded for a second the page's
+// audio rests, costing nothing, and wakes as the next tone is queued. Attached to the
+// loudspeaker while it lives.
+class WebAudio final : public SoundSink {
+ public:
+  explicit WebAudio(Loudspeaker& speaker);
+  ~WebAudio() override;
+  WebAudio(const WebAudio&) = delete;
+  WebAudio& operator=(const WebAudio&) = delete;
+
+  // SoundSink, on the game's side.
+  void Queued(const ScheduledEntry& entry) override;
+  void Silenced(Nanos at) override;
+
+  // The page's side: its audio runs at `sample_rate` from now on.
+  void Started(int sample_rate);
+  // The next `count` samples, -1 to 1; null when there is nothing to play and the page's
+  // audio may rest.
+  const float* Render(int count);
+
+ private:
+  Loudspeaker& speaker_;
+  std::unique_ptr<audio::StreamPlayer> player_;
+  std::vector<float> buffer_;
+  Nanos sounding_until_{0};  // when the last queued entry ends
+};
+
+}  // namespace console::web

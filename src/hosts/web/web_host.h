@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "console/time_source.h"
+#include "hosts/common/picture.h"
+#include "hosts/web/page_canvas.h"
+#include "hosts/web/page_files.h"
+#include "hosts/web/page_keys.h"
+
+namespace console {
+
+// The game in a web page: the PC's 640 x 350 picture of either screen on the page's canvas,
+// blinking cells and the blinking cursor at the PC's rates (not drawn while the page is out
+// of sight), keys from the page's keyboard as the PC's key texts, the browser's clock, and
+// the game's waits as the browser's own waiting (SleepFor). Help's viewer is shown in the
+// page; the once-per-boot marker is kept for the browser session.
+class WebHost final : public Host, public TimeSource {
+ public:
+  WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // --- Host -------------------------------------------------------------------------------
+  TimeSource& Time() override { return *this; }
+  FileStore& Files() override { return files_; }
+  // The canvas finds the changed region itself, blinking included, so the damage is not used.
+  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
+  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
+  // Keys are pressed into the keyboard as the page hands them over (the page calls back only
+  // while the game waits). The page cannot leave keys unread: a key typed while the keyboard
+  // is full is lost.
+  void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
+  // The page has no signals: nothing arrives here that did not arrive as a key.
+  void TakeInput() override {}
+  // Shows the help viewer in the page for the viewer's command ("kavro FILE", the file read
+  // from the page's folder) until the player leaves it; keys typed meanwhile are the
+  // viewer's. False for any other program: the page has no command interpreter.
+  bool RunProgram(const std::vector<std::string>& argv) override;
+  // The page has no environment: none is set.
+  std::optional<std::string> Environment(const std::string&) const override { return {}; }
+
+  // --- TimeSource -------------------------------------------------------------------------
+  Nanos Now() const override;
+  // Sleeps until the deadline, or for kKey until a key arrives, redrawing at the blink
+  // toggles while the page is in sight.
+  void WaitUntil(Nanos deadline, WaitFor why) override;
+  double HostTimeOfDay() const override;
+
+  // The game is over: the canvas goes black and the page says so, with `words` (a reason
+  // the game stopped) when not empty, and offers another game.
+  void Ended(const std::string& words);
+
+ private:
+  void KeyArrived(KeyText key);
+  // Whether the picture changes at blink toggles, and the next toggle after `now`.
+  std::optional<Nanos> NextToggle(Nanos now) const;
+  window::BlinkPhase PhaseAt(Nanos t) const;
+  // Shows the text screen in the present blink phase (the graphics screen is rendered as it
+  // is presented).
+  void Draw();
+  // The picture of the text screen in a blink phase, rendered once per screen presented.
+  const window::Picture& TextPicture(window::BlinkPhase phase);
+
+  double start_ms_;
+  web::PageCanvas canvas_;
+  web::PageFiles files_;
+  KeyboardInput* keyboard_ = nullptr;
+  bool key_arrived_ = false;         // a key was pressed since the last wait began
+  std::deque<KeyText> viewer_keys_;  // for the help viewer while it is open
+  bool viewer_open_ = false;
+  web::PageKeys page_keys_;
+  std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
+  // The pictures of text_ in the four blink phases (cells shown or not, cursor shown or not),
+  // each rendered when first needed.
+  std::array<window::Picture, 4> text_pictures_;
+  std::array<bool, 4> text_rendered_{};
+  window::Picture graphics_picture_;
+  window::BlinkPhase drawn_phase_{};
+};
+
+}  // namespace console

@@ -1,0 +1,542 @@
+#!/usr/bin/python3
+"""Browser test: the web page in headless Chromium, served from 127.0.0.1.
+
+Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
+
+Plays a game in the page: the intro once, the name, a guess, Help's viewer and back, F3 and
+Y, the secret to win, the greeting and the key row, Quit and another game, where the intro
+no longer shows. On the way it reads the canvas back, decodes it into the text screen's
+cells, checks their texts and colours against the game's own, and checks that the canvas is
+pixel for pixel the window host's picture of that text screen (tools/render_screen). Any
+error in the page's console fails the test. It prints what the page loaded, the time to its
+first picture, and the CPU the tab takes while the board waits, in sight and out of sight.
+
+Needs Debian's chromium, chromium-driver and python3-selenium (tools/install-deps web).
+"""
+
+import http.server
+import os
+import re
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_screen import (Reference, cells_not_text, decode, differing_pixels,  # noqa: E402
+                         read_rgb)
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.common.exceptions import WebDriverException  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+DEADLINE = 15.0
+MOST_BYTES_LOADED = 1_000_000
+BOARD_BG = 14 % 8  # the board's background 14 shows as 6 (bits 4-6 of the colour byte)
+BLOCK = "\u25a0"
+# The entry field's cursor: scan lines 0 to 13 as the line editor sets it, 1 to 14 as the
+# clock's tick leaves it.
+CURSOR_LINES = ((0, 13), (1, 14))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class PageServer:
+    """A static server for the build folder on 127.0.0.1, counting the bytes it sends."""
+
+    def __init__(self, folder):
+        self.sent = {}
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def copyfile(self, source, output):
+                start = source.tell()
+                super().copyfile(source, output)
+                path = self.path.split("?")[0]
+                server.sent[path] = server.sent.get(path, 0) + source.tell() - start
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+
+
+def start_browser(profile):
+    """Headless Chromium with a fresh profile inside the folder `profile`."""
+    driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+    # Now and then a headless Chromium dies while it starts; another start is the cure.
+    for attempt in range(3):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--user-data-dir={profile}/{attempt}",
+                     "--window-size=1024,800"):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        try:
+            return webdriver.Chrome(service=Service(driver_path), options=options)
+        except WebDriverException as error:
+            if attempt == 2:
+                raise
+            print(f"Chromium did not start ({error.msg.splitlines()[0]}); again",
+                  file=sys.stderr)
+            time.sleep(1)
+
+
+# Put before the page's own script: an analyser beside the first node that plays into the
+# browser's output, so that the test hears what the page plays.
+LISTEN = """
+(function() {
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function(target) {
+    if (target instanceof AudioDestinationNode && !window.testListener) {
+      window.testListener = this.context.createAnalyser();
+      window.testListener.fftSize = 2048;
+      connect.call(this, window.testListener);
+    }
+    return connect.apply(this, arguments);
+  };
+})();
+"""
+
+# The loudest sample of what the page plays, over `ms` milliseconds.
+LOUDEST = """
+const done = arguments[arguments.length - 1];
+const listener = window.testListener;
+if (!listener) { done(-1); return; }
+const samples = new Float32Array(listener.fftSize);
+let loudest = 0;
+const end = performance.now() + arguments[0];
+(function listen() {
+  listener.getFloatTimeDomainData(samples);
+  for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+  if (performance.now() < end) setTimeout(listen, 20); else done(loudest);
+})();
+"""
+
+
+class Page:
+    """The game's page in the browser, read as text screens."""
+
+    def __init__(self, driver, reference):
+        self.driver, self.reference = driver, reference
+        self.errors = []
+
+    def keys(self, *keys):
+        for key in keys:
+            ActionChains(self.driver).send_keys(key).perform()
+
+    def screen(self):
+        return decode(read_rgb(self.driver), self.reference.glyphs)
+
+    def wait(self, what, test, deadline=DEADLINE, every=None):
+        """Polls the canvas until test(screen) holds; `every` runs between polls."""
+        end = time.monotonic() + deadline
+        screen = None
+        while time.monotonic() < end:
+            screen = self.screen() or screen
+            if screen and test(screen):
+                return screen
+            if every:
+                every()
+            time.sleep(0.05)
+        shown = "\n".join(screen.rows()) if screen else "(no text screen)"
+        raise Failure(f"timed out waiting for {what}; the screen:\n{shown}")
+
+    def first_picture_ms(self):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            marks = self.driver.execute_script(
+                "return performance.getEntriesByName('tarvo-first-picture')"
+                ".map(function(m) { return m.startTime; })")
+            if marks:
+                return marks[0]
+            time.sleep(0.05)
+        raise Failure("the page showed no picture")
+
+    def script(self, code):
+        return self.driver.execute_script(code)
+
+    def loudest(self, ms):
+        return self.driver.execute_async_script(LOUDEST, ms)
+
+    def collect_errors(self):
+        for entry in self.driver.get_log("browser"):
+            if entry["level"] == "SEVERE":
+                self.errors.append(entry["message"])
+
+    def matches_reference(self, screen, what, cursor=None):
+        picture = self.reference.render(screen.screen_file(), cursor=cursor)
+        wrong = differing_pixels(picture, screen.rgb)
+        check(wrong == 0, f"{what}: {wrong} pixels differ from the window host's picture")
+
+
+def colors_of(screen, row, col, length):
+    """The foreground and background colours of the cells that show a glyph (a blank's
+    foreground is not seen), and the background of the blanks with None."""
+    cells = [screen.cell(row, c) for c in range(col, col + length)]
+    return {(None if cell.blank else cell.fg, cell.bg) for cell in cells}
+
+
+def ink_of(screen, row, col, length):
+    """The colours of the cells that show a glyph."""
+    return colors_of(screen, row, col, length) - {(None, c) for c in range(16)}
+
+
+def score(guess, secret):
+    plus = sum(1 for g, s in zip(guess, secret) if g == s)
+    minus = sum(1 for g, s in zip(guess, secret) if g != s and g in secret)
+    if plus == 0 and minus == 0:
+        return "0"
+    return (f"+ {plus}  " if plus else "") + (f"- {minus} " if minus else "")
+
+
+def board_is_up(screen):
+    return screen.text(3, 4, 12) == " Your Name: " and screen.text(1, 27, 27) == (
+        "Tarvolenquistramonde v(1.0)")
+
+
+def check_board(page, screen, name):
+    check({bg for _, bg in colors_of(screen, 1, 1, 80)} == {1}, "the title bar is not blue")
+    check(ink_of(screen, 1, 27, 27) == {(14, 1)}, "the title is not yellow on blue")
+    check({bg for _, bg in colors_of(screen, 2, 1, 80)} == {BOARD_BG}, "the board is not brown")
+    check(ink_of(screen, 3, 4, 12) == {(7, BOARD_BG)}, "the name's label is not grey")
+    check(screen.text(3, 16, len(name)) == name, f"no name {name} on the board")
+    check(ink_of(screen, 3, 16, len(name)) == {(15, BOARD_BG)}, "the name is not white")
+    check(ink_of(screen, 4, 16, 4) == {(15, BOARD_BG)}, "the masked secret is not white")
+    check(screen.text(25, 3, 8) == "F1 Help ", f"no key row: {screen.text(25)}")
+    check(ink_of(screen, 25, 3, 2) == {(15, 1)}, "F1 is not white on blue")
+    check(ink_of(screen, 25, 5, 10) == {(7, 1)}, "Help is not grey on blue")
+    page.matches_reference(screen, "the board")
+
+
+LAYOUT = """
+const canvas = document.getElementById("screen").getBoundingClientRect();
+const stage = document.getElementById("stage").getBoundingClientRect();
+return [canvas.left, canvas.top, canvas.width, canvas.height, stage.left, stage.top,
+        stage.width, stage.height,
+        getComputedStyle(document.getElementById("screen")).imageRendering,
+        document.fullscreenElement ? document.fullscreenElement.id : ""];
+"""
+
+
+def check_layout(page, what):
+    """The canvas at 4:3, as large as the stage allows, centred in it, scaled crisply."""
+    x, y, w, h, sx, sy, sw, sh, rendering, _ = page.script(LAYOUT)
+    check(abs(w * 3 - h * 4) <= 4, f"{what}: the canvas is {w} x {h}, not 4:3")
+    check(abs(w - sw) <= 1 or abs(h - sh) <= 1, f"{what}: {w} x {h} does not fill {sw} x {sh}")
+    check(abs((x - sx) * 2 + w - sw) <= 2 and abs((y - sy) * 2 + h - sh) <= 2,
+          f"{what}: the canvas is not centred")
+    check(rendering == "pixelated", f"{what}: the canvas is scaled with {rendering}")
+
+
+def check_full_screen(page):
+    """The button and Alt+Enter switch full screen; the stage keeps the keys."""
+    page.driver.find_element(By.ID, "full-screen").click()
+    end = time.monotonic() + DEADLINE
+    while page.script(LAYOUT)[9] != "stage":
+        check(time.monotonic() < end, "the full screen button does not fill the screen")
+        time.sleep(0.05)
+    time.sleep(0.2)  # the page lays the canvas out anew
+    check_layout(page, "full screen")
+    check(page.script("return document.activeElement.id") == "stage",
+          "the game lost the keys to the button")
+    ActionChains(page.driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+    while page.script(LAYOUT)[9] != "":
+        check(time.monotonic() < end, "Alt+Enter does not leave full screen")
+        time.sleep(0.05)
+    time.sleep(0.2)
+    check_layout(page, "back from full screen")
+
+
+def check_cursor_blinks(page):
+    """The entry field's cursor (at row 5, column 16) shows and hides:
+    a frame without it is a text screen, and one with it is the window host's picture of
+    the text screen last read with the cursor drawn."""
+    seen = set()
+    last = None
+    end = time.monotonic() + 5
+    while time.monotonic() < end and len(seen) < 2:
+        rgb = read_rgb(page.driver)
+        screen = decode(rgb, page.reference.glyphs)
+        if screen:
+            page.matches_reference(screen, "the board without the cursor")
+            seen.add("hidden")
+            last = screen
+        elif last:
+            # The cursor takes the colour of the blank under it, the entry field's white.
+            last.cell(5, 16).fg = 15
+            if any(rgb == page.reference.render(last.screen_file(), cursor=(5, 16) + lines)
+                   for lines in CURSOR_LINES):
+                seen.add("shown")
+        time.sleep(0.03)
+    check(seen == {"hidden", "shown"}, f"the cursor does not blink as drawn (seen {seen})")
+
+
+def check_help(page, board, help_lines):
+    page.keys(Keys.F1)
+    viewer = page.wait("the help viewer", lambda s: s.text(25, 1, 14) == " readme.hlp   ")
+    count = len(help_lines)
+    for top in (0, 24):
+        if top:
+            page.keys(Keys.PAGE_DOWN)
+            viewer = page.wait("the next page",
+                               lambda s: s.text(25, 1, 23) == f" readme.hlp   25-48 of ")
+        for row in range(1, 25):
+            line = help_lines[top + row - 1] if top + row - 1 < count else ""
+            check(viewer.text(row) == line[:80].ljust(80),
+                  f"help row {row}: {viewer.text(row)!r} is not {line!r}")
+        status = f" readme.hlp   {top + 1}-{top + 24} of {count}   Arrows PgUp PgDn"
+        check(viewer.text(25, 1, len(status)) == status, f"help status {viewer.text(25)!r}")
+        check({bg for _, bg in colors_of(viewer, 25, 1, 80)} == {7} and
+              ink_of(viewer, 25, 1, 80) == {(0, 7)}, "the help status is not black on grey")
+        page.matches_reference(viewer, "the help viewer")
+    page.keys(Keys.ESCAPE)
+    back = page.wait("the board after Help", board_is_up)
+    for row in range(1, 26):
+        before, after = board.text(row), back.text(row)
+        if row == 4:  # the clock ran on
+            before, after = before[:50], after[:50]
+        if row == 5:  # the cursor's cell, which a full-cell cursor may cover
+            before, after = before[:15] + before[16:], after[:15] + after[16:]
+        check(before == after, f"row {row} after Help: {after!r}, before: {before!r}")
+    check([c.color for c in back.cells[:3 * 80]] == [c.color for c in board.cells[:3 * 80]],
+          "the board's colours are not back after Help")
+
+
+def check_win(page, name, first_guess):
+    page.keys(Keys.F3)
+    prompt = page.wait("the snitch prompt", lambda s: s.text(25, 21, 14) == "Are you sure ?")
+    check(ink_of(prompt, 25, 21, 14) == {(15, 4)}, "the prompt is not white on red")
+    page.keys("y")
+    shown = page.wait("the revealed secret", lambda s: s.text(4, 16, 4).isdigit())
+    secret = shown.text(4, 16, 4)
+    check(len(set(secret)) == 4, f"the secret repeats a digit: {secret}")
+    answer = score(first_guess, secret)
+    check(shown.text(8, 29, 20).rstrip() == answer.rstrip(),
+          f"the answer to {first_guess} against {secret} is {shown.text(8, 29, 20)!r}, "
+          f"not {answer!r}")
+
+    page.keys(secret, Keys.ENTER)
+    page.wait("the winning line",
+              lambda s: s.text(9, 1, 31) == f" 2            {secret}          + 4")
+    greeting = f"Bravooo..... {name}"
+    seen = set()
+
+    def blink(s):
+        shown_now = s.text(6, 26, len(greeting)) == greeting
+        blank_now = s.text(6, 26, len(greeting)) == " " * len(greeting)
+        if shown_now:
+            check(len(ink_of(s, 6, 26, len(greeting))) == 1 and
+                  s.cell(6, 26).fg >= 9 and s.cell(6, 26).bg == BOARD_BG,
+                  "the greeting is not in one bright colour on the board")
+            page.matches_reference(s, "the win screen")
+        seen.add("shown" if shown_now else "hidden" if blank_now else "other")
+        return {"shown", "hidden"} <= seen
+
+    page.wait("the blinking greeting", blink)
+    legend = " F1 Again..        F2 Quit "
+    keys_row = page.wait("the win screen's key row",
+                         lambda s: s.text(25, 26, len(legend)) == legend, deadline=25)
+    check(ink_of(keys_row, 25, 26, len(legend)) == {(15, 4)},
+          "the key row is not white on red")
+    state = page.script("return Module.tarvoAudio ? Module.tarvoAudio.state : 'none'")
+    check(state == "running", f"the page's audio is {state} while the tune plays")
+    loudest = page.loudest(1500)
+    check(loudest > 0.1, f"the win tune is not heard: its loudest sample is {loudest:.3f}")
+
+
+def process_cpu(profile):
+    """The CPU seconds so far of every process of this browser: pid -> (kind, seconds)."""
+    found = {}
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                command = f.read()
+            if profile.encode() not in command:
+                continue
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        kind = re.search(rb"--type=([a-z-]+)", command)
+        seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        found[pid] = (kind.group(1).decode() if kind else "browser", seconds)
+    return found
+
+
+def cpu_shares(profile, seconds):
+    """Each process's share of a core over the next `seconds`: pid -> (kind, share)."""
+    before, start = process_cpu(profile), time.monotonic()
+    time.sleep(seconds)
+    after, span = process_cpu(profile), time.monotonic() - start
+    return {pid: (kind, (used - before.get(pid, (kind, 0))[1]) / span)
+            for pid, (kind, used) in after.items()}
+
+
+def measure_idle(page, profile, seconds=10):
+    """While the board waits, in sight and then with the game's tab in the background: the
+    share of a core that the whole browser and the game's renderer take, and the share of
+    time the page's main thread is busy in sight."""
+    driver = page.driver
+    driver.execute_cdp_cmd("Performance.enable", {})
+
+    def busy():
+        metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+        return {m["name"]: m["value"] for m in metrics}["TaskDuration"]
+
+    busy0, start = busy(), time.monotonic()
+    in_sight = cpu_shares(profile, seconds)
+    main_thread = (busy() - busy0) / (time.monotonic() - start)
+    renderer = max((pid for pid, (kind, _) in in_sight.items() if kind == "renderer"),
+                   key=lambda pid: in_sight[pid][1])
+    game_tab = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    hidden = cpu_shares(profile, seconds)
+    driver.close()
+    driver.switch_to.window(game_tab)
+
+    def total(shares):
+        return sum(share for _, share in shares.values())
+
+    return {"in sight": (total(in_sight), in_sight[renderer][1]),
+            "hidden": (total(hidden), hidden.get(renderer, ("", 0))[1]),
+            "main thread": main_thread}
+
+
+def run(page, server, profile, build_web):
+    with open(os.path.join(build_web, "readme.hlp"), encoding="utf-8") as f:
+        help_lines = f.read().split("\n")
+    if help_lines and help_lines[-1] == "":
+        help_lines.pop()
+
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LISTEN})
+    page.driver.get(server.url)
+    first_ms = page.first_picture_ms()
+    check(page.script("return Module.tarvoAudio === undefined"),
+          "the page opened its audio before a key was pressed")
+    loaded = sum(server.sent.values())
+
+    # The intro: once its picture is drawn, its music plays and F1 continues.
+    intro, since = read_rgb(page.driver), time.monotonic()
+    started = since
+    while time.monotonic() - since < 1.0:
+        check(time.monotonic() - started < DEADLINE, "the intro's picture does not settle")
+        time.sleep(0.1)
+        now = read_rgb(page.driver)
+        if now != intro:
+            intro, since = now, time.monotonic()
+    check(cells_not_text(intro, page.reference.glyphs) > 40, "the intro is no graphics screen")
+    page.keys(Keys.F1)
+    page.wait("the board after the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
+              deadline=30)
+    name = "Ann"
+    page.keys(name, Keys.ENTER)
+    board = page.wait("the board with the masked secret",
+                      lambda s: s.text(3, 16, 3) == name and s.text(4, 16, 4) == BLOCK * 4 and
+                      s.text(5, 3, 13) == " Your Input: ")
+    check_board(page, board, name)
+    check_layout(page, "the page")
+    check_full_screen(page)
+
+    guess = "1234"
+    page.keys(guess, Keys.ENTER)
+    board = page.wait("the first guess in the history",
+                      lambda s: s.text(8, 1, 18) == f" 1            {guess}" and
+                      s.text(8, 29, 1) != " ")
+    check(ink_of(board, 8, 15, 4) == {(15, BOARD_BG)}, "the guess is not white")
+    page.matches_reference(board, "the board with a guess")
+    check_cursor_blinks(page)
+    time.sleep(1.5)  # a second and more without sound: the page's audio rests
+    state = page.script("return Module.tarvoAudio ? Module.tarvoAudio.state : 'none'")
+    check(state == "suspended", f"the page's audio is {state} on the silent board")
+    check(page.loudest(300) == 0, "the page plays sound on the silent board")
+
+    idle = measure_idle(page, profile)
+    board = page.wait("the board in sight again", board_is_up)
+
+    check_help(page, board, help_lines)
+    check_win(page, name, guess)
+
+    page.keys(Keys.F2)
+    page.wait("the quit prompt", lambda s: s.text(25, 21, 14) == "Are you sure ?")
+    page.keys("y")
+    end = time.monotonic() + DEADLINE
+    while not page.script("return document.getElementById('notice').textContent")\
+            .startswith("The game has ended."):
+        check(time.monotonic() < end, "the page does not say that the game has ended")
+        time.sleep(0.05)
+    check(set(read_rgb(page.driver)) == {0}, "the canvas is not black after the end")
+    page.collect_errors()
+
+    # Another game: the intro showed in this browser session already.
+    page.driver.find_element(By.XPATH, "//button[text()='Play again']").click()
+    page.wait("the name entry without the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
+              deadline=8)
+    page.collect_errors()
+    check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
+
+    print(f"page loaded: {loaded} bytes "
+          + ", ".join(f"{path} {size}" for path, size in sorted(server.sent.items())))
+    print(f"first picture: {first_ms:.0f} ms after the page was opened")
+    for where in ("in sight", "hidden"):
+        browser, renderer = idle[where]
+        print(f"board waiting, {where}: the browser {browser * 100:.1f} % of a core, "
+              f"the game's renderer {renderer * 100:.1f} %")
+    print(f"board waiting, in sight: the page's main thread busy {idle['main thread'] * 100:.1f} %"
+          " of the time")
+    check(loaded <= MOST_BYTES_LOADED, f"the page loads {loaded} bytes, above 1 MB")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build_web, tool = sys.argv[1], sys.argv[2]
+    reference = Reference(tool)
+    server = PageServer(build_web)
+    profile = tempfile.mkdtemp(prefix="tarvo-web-profile-")
+    driver = start_browser(profile)
+    page = Page(driver, reference)
+    try:
+        run(page, server, profile, build_web)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        print("web page: 0 passed, 1 failed")
+        return 1
+    finally:
+        driver.quit()
+        server.close()
+        reference.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("web page: 1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
