@@ -85,15 +85,16 @@ TEST_F(StreamPlayerTest, ARunThatComesWhileAnotherPlaysFollowsIt) {
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kMargin + 2 * Samples(4)));
 }
 
-TEST_F(StreamPlayerTest, AnEntryOfTheRunThatComesLateSoundsInFullByItsArrival) {
+TEST_F(StreamPlayerTest, AnEntryOfTheRunThatComesLateSoundsInFullAtOnceAndItsRunFollows) {
   Buffer(Nanos(0));
   Queue(Nanos(0), Entry(1000, 5, Nanos(0), 0));
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kMargin + Samples(5)));
-  // The next entry of the run comes 5 ms into the next buffer period; its length is
-  // counted from the start of the run.
+  // The next entries of the run come 5 ms into the next buffer period, long after their
+  // place: they start the next buffer, one after the other, their lengths counted from the
+  // start of the run.
   Queue(milliseconds(25), Entry(1500, 5, Nanos(0), 5));
-  const std::int64_t at = kMargin + 40;
-  EXPECT_EQ(Sounding(Buffer(milliseconds(40))), Span(kBuffer, at, at + Samples(10) - Samples(5)));
+  Queue(milliseconds(25), Entry(2000, 5, Nanos(0), 10));
+  EXPECT_EQ(Sounding(Buffer(milliseconds(40))), Span(kBuffer, 0, Samples(15) - Samples(5)));
 }
 
 TEST_F(StreamPlayerTest, SilencingStopsTheSoundingEntryAtOnce) {
