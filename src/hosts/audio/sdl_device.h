@@ -20,9 +20,9 @@ namespace console::audio {
 class SdlDevice final : public AudioDevice {
  public:
   static constexpr int kSampleRate = 48000;
-  // About 5.3 ms: with the player's margin a tone reaches a sound server's output within
+  // 10 ms: with the player's margin a tone reaches a sound server's output within
   // about 20 ms of being queued (docs/performance.md).
-  static constexpr int kBufferFrames = 256;
+  static constexpr int kBufferFrames = 480;
 
   // Starts SDL's audio. nullptr, with the reason in `why_not`, when it cannot.
   static std::unique_ptr<SdlDevice> Start(std::string& why_not, int buffer_frames = kBufferFrames);

@@ -23,6 +23,9 @@ std::int64_t SpanToSamples(Nanos span, int rate) {
   return whole ? -back : -back - 1;
 }
 
+// The lead of requests before any was measured.
+constexpr Nanos kUnknownLead = std::chrono::hours(1);
+
 Nanos SamplesToSpan(std::int64_t samples, int rate) {
   return Nanos(samples / rate * 1'000'000'000 + samples % rate * 1'000'000'000 / rate);
 }
@@ -98,33 +101,58 @@ std::int64_t StreamPlayer::SampleAt(Nanos t) const {
   return line_sample_ + SpanToSamples(t - line_time_, rate_);
 }
 
+Nanos StreamPlayer::TimeAt(std::int64_t sample) const {
+  return line_time_ + SamplesToSpan(sample - line_sample_, rate_);
+}
+
+void StreamPlayer::MoveLine(Nanos by) {
+  line_time_ += by;
+  earliest_ -= by;
+  earliest_before_ -= by;
+  // What is placed but not yet heard is placed again on the new line.
+  if (!sounded_ && head_placed_ && cursor_ < head_start_) {
+    head_placed_ = false;
+    run_valid_ = false;
+  }
+}
+
 void StreamPlayer::Align(Nanos now, std::size_t count) {
   const auto samples = static_cast<std::int64_t>(count);
+  const Nanos period = SamplesToSpan(samples, rate_);
   if (!aligned_) {
-    // The session's first buffer: it holds the sound of one delay ago.
+    // The session's first buffer, asked for as the device starts, says little about the
+    // pace to come: it holds what sounded a buffer before one delay ago, so that a sound
+    // queued just before the device opened is placed again by the next request, which does.
     aligned_ = true;
-    delay_ = SamplesToSpan(samples, rate_) + kJitterMargin;
-    line_time_ = now - delay_;
+    sounded_ = false;
+    delay_ = period + kJitterMargin;
+    line_time_ = now - delay_ - period;
     line_sample_ = cursor_;
-    pace_ = now;
-    pace_count_ = samples;
+    earliest_ = earliest_before_ = kUnknownLead;
+    buffers_ = 0;
     return;
   }
-  // The device asks at its own steady pace, but the moment a request reaches this thread
-  // jitters: follow the pace, letting each request pull the estimate only a little. A
-  // device that stalled or asked in a hurry starts the estimate afresh.
-  const Nanos period = SamplesToSpan(pace_count_, rate_);
-  const Nanos expected = pace_ + period;
-  const Nanos error = now - expected;
-  pace_ = (error > 4 * period || error < -4 * period) ? now : expected + error / 16;
-  pace_count_ = samples;
-  if (!entries_.empty()) return;
-  // Silent: when the pace has moved away from the line, the line follows it.
-  const Nanos wanted = pace_ - delay_;
-  const Nanos on_line = line_time_ + SamplesToSpan(cursor_ - line_sample_, rate_);
-  if (on_line - wanted > kRealign || wanted - on_line > kRealign) {
-    line_time_ = wanted;
-    line_sample_ = cursor_;
+  // How long before its time on the line this buffer is asked for. The device asks at its
+  // own steady pace, but the first requests of a session and the moment each request
+  // reaches this thread jitter; what counts is the earliest request of the last second or
+  // so, which must still come a whole buffer before the time it holds.
+  const Nanos ahead = now - TimeAt(cursor_);
+  earliest_ = std::min(earliest_, ahead);
+  if (++buffers_ % kWindowBuffers == 0) {
+    earliest_before_ = earliest_;
+    earliest_ = ahead;
+  }
+  const Nanos least = std::min(earliest_, earliest_before_);
+  if (!sounded_) {
+    // Nothing heard yet in this session: the line may follow the device freely.
+    if (least != delay_) MoveLine(least - delay_);
+    return;
+  }
+  // Once something was heard, the line moves only while silent, and only when the device
+  // asks so early that a sound queued at its start would come late, or so late that the
+  // sound lags more than it must; so a silence keeps its length.
+  if (entries_.empty() && (least < period || least > delay_ + kRealign)) {
+    MoveLine(least - delay_);
   }
 }
 
@@ -168,6 +196,7 @@ void StreamPlayer::Render(float* out, std::size_t count) {
     }
     const std::int64_t n = std::max<std::int64_t>(std::min(head_end_, buffer_end) - cursor_, 0);
     wave_.Render(entries_.front().entry.frequency, at, static_cast<std::size_t>(n));
+    if (n > 0 && entries_.front().entry.frequency != 0) sounded_ = true;
     cursor_ += n;
     if (cursor_ >= head_end_) {
       entries_.pop_front();

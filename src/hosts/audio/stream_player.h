@@ -32,9 +32,11 @@ class StreamPlayer final : public SoundSink {
   // starts as it is queued falling behind it. The delay from the game's time to the buffer
   // is one buffer period and this.
   static constexpr Nanos kJitterMargin = std::chrono::milliseconds(4);
-  // How far the device's pace may move from the line before the line is drawn again (only
-  // while silent, so a silence keeps its length within this).
-  static constexpr Nanos kRealign = std::chrono::milliseconds(3);
+  // How much later than one delay the device may ask before the line is drawn again (only
+  // while silent, so that a silence keeps its length).
+  static constexpr Nanos kRealign = std::chrono::milliseconds(6);
+  // The earliest request is looked for over windows of this many buffers.
+  static constexpr std::int64_t kWindowBuffers = 64;
 
   // `clock` defaults to the steady clock.
   StreamPlayer(int sample_rate, SquareWave::Shape shape, float amplitude, Clock clock = {});
@@ -66,6 +68,8 @@ class StreamPlayer final : public SoundSink {
 
   void DropEnded(Nanos now);                 // entries that ended by `now`
   std::int64_t SampleAt(Nanos t) const;      // on the line
+  Nanos TimeAt(std::int64_t sample) const;   // on the line
+  void MoveLine(Nanos by);                   // the line's times later by `by`
   void Align(Nanos now, std::size_t count);  // at each buffer, before rendering it
   void Place(const ScheduledEntry& head);
 
@@ -80,10 +84,12 @@ class StreamPlayer final : public SoundSink {
   bool aligned_ = false;  // the line is drawn for this session
   Nanos line_time_{0};    // the game's time at sample line_sample_
   std::int64_t line_sample_ = 0;
-  Nanos delay_{0};               // from the game's time to the buffer that holds it
-  Nanos pace_{0};                // when the last buffer was asked for, smoothed
-  std::int64_t pace_count_ = 0;  // that buffer's samples
-  bool head_placed_ = false;     // the head entry's samples are known
+  Nanos delay_{0};            // from the game's time to the buffer that holds it
+  Nanos earliest_{0};         // the least lead of a request over its time, this window
+  Nanos earliest_before_{0};  // and the window before
+  std::int64_t buffers_ = 0;  // buffers asked for this session
+  bool sounded_ = false;      // something was heard this session
+  bool head_placed_ = false;  // the head entry's samples are known
   std::int64_t head_start_ = 0;
   std::int64_t head_end_ = 0;
   bool run_valid_ = false;  // the run being played, its start in samples and its lateness
