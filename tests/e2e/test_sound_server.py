@@ -48,6 +48,9 @@ def play_game(tmux, work, tarvo, server, guesses, between):
     wav = os.path.join(work, "game.wav")
     tmux.env.update(server.environment())
     tmux.env["SDL_AUDIODRIVER"] = "pulseaudio"
+    # Under AddressSanitizer: what PulseAudio's own library keeps is not the game's leak.
+    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pulse-leaks.supp")
+    tmux.env["LSAN_OPTIONS"] = f"suppressions={suppressions}"
     start_on_board(tmux, work, tarvo, "--wav", wav)
     wait_until("the name entry", lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: ", tmux)
     time.sleep(1.0)  # the device settles before the first sound

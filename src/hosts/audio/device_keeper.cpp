@@ -61,6 +61,7 @@ void DeviceKeeper::Run() {
     if (state_ == State::kOpen && lost_) {
       lost_ = false;
       ++history_.losses;
+      history_.came_back = false;
       state_ = State::kClosing;
       lock.unlock();
       device_->Close();
@@ -80,6 +81,7 @@ void DeviceKeeper::Run() {
       if (opened) {
         state_ = State::kOpen;
         opened_at_ = now;
+        if (history_.losses > 0) history_.came_back = true;
       } else {
         state_ = State::kClosed;
         ++history_.failed_opens;
@@ -110,7 +112,6 @@ void DeviceKeeper::Run() {
     wake_.wait(lock);
   }
   const bool open = state_ == State::kOpen;
-  history_.open_at_end = open;
   lock.unlock();
   if (open) device_->Close();
 }

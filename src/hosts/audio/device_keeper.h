@@ -31,7 +31,7 @@ class DeviceKeeper final : public SoundSink {
   struct History {
     int losses = 0;        // times it went away
     int failed_opens = 0;  // times it could not be opened again
-    bool open_at_end = false;
+    bool came_back = false;  // opened again after it last went away
     std::string why_not;  // the last reason it could not be opened
   };
 

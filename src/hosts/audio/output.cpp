@@ -53,10 +53,9 @@ std::string LossWords(const DeviceKeeper::History& history) {
                           ? "the audio device went away during the game"
                           : "the audio device went away " + std::to_string(history.losses) +
                                 " times during the game";
-  words += "; the game played on without sound until it could be opened again";
-  if (history.failed_opens > 0 && !history.why_not.empty()) {
-    words += " (last try: " + history.why_not + ")";
-  }
+  if (history.came_back) return words + "; the game played on without sound until it was back";
+  words += "; the game played on without sound";
+  if (!history.why_not.empty()) words += " (it could not be opened again: " + history.why_not + ")";
   return words;
 }
 
