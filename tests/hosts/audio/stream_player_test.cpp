@@ -108,5 +108,50 @@ TEST_F(StreamPlayerTest, SilencingStopsTheSoundingEntryAtOnce) {
   EXPECT_EQ(Sounding(Buffer(milliseconds(60))), Span(kBuffer, kMargin + 80, kBuffer));
 }
 
+TEST_F(StreamPlayerTest, ANewSessionPlacesASoundQueuedAsItOpensByTheDevicesSecondRequest) {
+  player.EndSession();
+  player.BeginSession();
+  // The sound that opened the device was queued just before its first request, which
+  // comes at an odd moment; the second comes 3 ms later and sets the pace.
+  Queue(milliseconds(98), Entry(1000, 5000, milliseconds(98), 0));
+  EXPECT_EQ(Buffer(milliseconds(100)), std::vector<float>(kBuffer, 0.0f));
+  // By the second request's pace the buffer holds the sound from 79 ms on; it starts at 98.
+  EXPECT_EQ(Sounding(Buffer(milliseconds(103))), Span(kBuffer, 19 * 8, kBuffer));
+  EXPECT_EQ(Sounding(Buffer(milliseconds(123))), Span(kBuffer, 0, kBuffer));
+}
+
+TEST_F(StreamPlayerTest, WithoutADeviceEntriesPassAsTheirTimeDoes) {
+  Buffer(Nanos(0));
+  player.EndSession();
+  Queue(milliseconds(200), Entry(1000, 3, milliseconds(200), 0));
+  Queue(milliseconds(300), Entry(1000, 3, milliseconds(300), 0));
+  EXPECT_FALSE(player.Idle());
+  now = milliseconds(400);
+  player.BeginSession();
+  EXPECT_TRUE(player.Idle());  // both ended while no device played them
+  Queue(milliseconds(400), Entry(1000, 5000, milliseconds(400), 0));
+  EXPECT_FALSE(player.Idle());
+  EXPECT_EQ(player.SoundEnd(), Entry(1000, 5000, milliseconds(400), 0).End());
+}
+
+TEST_F(StreamPlayerTest, ASilenceKeepsItsLengthWhileTheDevicesRequestsJitter) {
+  Buffer(Nanos(0));
+  Queue(Nanos(0), Entry(1000, 3, Nanos(0), 0));
+  const std::vector<bool> first = Sounding(Buffer(milliseconds(20)));
+  // 300 ms later the next sound; the requests in between come up to 2 ms early or late.
+  const Nanos jitter[] = {milliseconds(2), -milliseconds(2), milliseconds(1), Nanos(0)};
+  std::int64_t second_at = -1;
+  for (int k = 2; k <= 20; ++k) {
+    const Nanos asked = milliseconds(20 * k) + jitter[k % 4];
+    if (k == 15) Queue(milliseconds(300), Entry(1500, 3, milliseconds(300), 0));
+    const std::vector<bool> got = Sounding(Buffer(asked));
+    for (std::size_t i = 0; i < got.size() && second_at < 0; ++i) {
+      if (got[i]) second_at = static_cast<std::int64_t>(kBuffer) * k + static_cast<std::int64_t>(i);
+    }
+  }
+  EXPECT_TRUE(first[kMargin]);
+  EXPECT_EQ(second_at, static_cast<std::int64_t>(kBuffer) + kMargin + 300 * kRate / 1000);
+}
+
 }  // namespace
 }  // namespace console::audio
