@@ -40,13 +40,13 @@ void Clear(void*, Uint8* stream, int bytes) {
   std::memset(stream, 0, static_cast<std::size_t>(bytes));
 }
 
-// A device like the game's (48 kHz, mono, 16 bits, 1024 frames) with a callback that clears.
+// A device like the game's (48 kHz, mono, 16 bits, its buffer) with a callback that clears.
 SDL_AudioDeviceID OpenPlain() {
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 1024;
+  want.samples = console::audio::SdlDevice::kBufferFrames;
   want.callback = &Clear;
   SDL_AudioSpec have{};
   return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -62,20 +62,23 @@ int main(int argc, char** argv) {
   std::printf("no device            %.3f %% of a core\n", ShareWhileSleeping(seconds));
 
   std::string why_not;
+  auto device = console::audio::SdlDevice::Start(why_not);
+  console::audio::StreamPlayer player(console::audio::SdlDevice::kSampleRate,
+                                      console::audio::SquareWave::Shape::kSmooth, 0.2f);
   auto open_start = Clock::now();
-  auto device = console::audio::SdlDevice::Open(why_not);
-  const double open_ms =
-      std::chrono::duration<double, std::milli>(Clock::now() - open_start).count();
-  if (!device) {
+  if (!device || !device->Open(player, {}, why_not)) {
     std::printf("no audio device: %s\n", why_not.c_str());
     return 1;
   }
+  const double open_ms =
+      std::chrono::duration<double, std::milli>(Clock::now() - open_start).count();
   std::printf("game's device        %.3f %% of a core\n", ShareWhileSleeping(seconds));
   auto close_start = Clock::now();
-  device.reset();
+  device->Close();
   const double close_ms =
       std::chrono::duration<double, std::milli>(Clock::now() - close_start).count();
   std::printf("open %.1f ms, close %.1f ms\n", open_ms, close_ms);
+  device.reset();
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
   const SDL_AudioDeviceID plain = OpenPlain();

@@ -35,7 +35,7 @@ void Loudspeaker::PlayMusic(std::string_view music) {
     WaitForRoom();
     Queue(*entry);
   }
-  if (!state_.background) WaitPlayedOut();
+  if (!state_.background) WaitPlayedOut(Nanos::zero());
 }
 
 void Loudspeaker::Tone(double frequency, double duration_ticks) {
@@ -52,7 +52,8 @@ void Loudspeaker::Tone(double frequency, double duration_ticks) {
   if (state_.background) {
     WaitForRoom();
   } else {
-    WaitPlayedOut();
+    // The tone joins the run that is sounding, so it follows the last one without a gap.
+    WaitPlayedOut(wake_lead_);
   }
   // A positive duration must sound: 0.1 gives 3 ticks, and a shorter one still gives 1.
   Queue({static_cast<int>(hz), std::max(ticks, 1)});
@@ -84,11 +85,12 @@ void Loudspeaker::WaitForRoom() {
   }
 }
 
-void Loudspeaker::WaitPlayedOut() {
+void Loudspeaker::WaitPlayedOut(Nanos lead) {
   for (;;) {
-    const std::optional<Nanos> end = queue_.PlayedOutAt(time_.Now());
-    if (!end) return;
-    time_.WaitUntil(*end, TimeSource::WaitFor::kSound);
+    const Nanos now = time_.Now();
+    const std::optional<Nanos> end = queue_.PlayedOutAt(now);
+    if (!end || now >= *end - lead) return;
+    time_.WaitUntil(*end - lead, TimeSource::WaitFor::kSound);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -29,9 +30,10 @@ class Loudspeaker {
   // A tone of `frequency` Hz (37-32767, or 0 for silence; rounded to whole Hz) lasting
   // floor(1.5 x round(22 x duration)) music-clock ticks for a duration in system-clock ticks
   // (0.1 gives 3; a positive duration never gives less than 1). Foreground: waits until what
-  // is queued has played out, queues the tone and returns. Background: queues it behind the
-  // rest, waiting only while the queue is full. Duration 0 stops all sound and empties the
-  // queue. Other values (negative, not a number) throw FatalError.
+  // is queued has played out (all but the wake lead), queues the tone and returns.
+  // Background: queues it behind the rest, waiting only while the queue is full. Duration 0
+  // stops all sound and empties the queue. Other values (negative, not a number) throw
+  // FatalError.
   void Tone(double frequency, double duration_ticks);
 
   // The short beep of control code 7: 880 Hz for about 0.2 s and a short pause, so that
@@ -41,6 +43,12 @@ class Loudspeaker {
   // Silence now and drop everything queued (RunCommand, the end of the program). The music
   // state stays.
   void DropQueued();
+
+  // How long before the queue plays out a foreground Tone stops waiting and queues its tone
+  // behind the one sounding: a game in real time wakes a little late now and then, and tones
+  // asked for back to back must still sound back to back. 0 (the start value, for virtual
+  // time) waits to the end exactly. Negative leads count as 0.
+  void SetWakeLead(Nanos lead) { wake_lead_ = std::max(lead, Nanos::zero()); }
 
   // Sinks get every entry as it is queued and every silencing. A sink must be removed
   // before it is destroyed.
@@ -53,14 +61,15 @@ class Loudspeaker {
   std::vector<ScheduledEntry> Queued() { return queue_.Entries(time_.Now()); }
 
  private:
-  void WaitForRoom();    // while the queue is full
-  void WaitPlayedOut();  // until nothing sounds or waits
+  void WaitForRoom();              // while the queue is full
+  void WaitPlayedOut(Nanos lead);  // until nothing sounds or waits, or `lead` before
   void Queue(const MusicEntry& entry);
 
   TimeSource& time_;
   MusicState state_;
   MusicQueue queue_;
   std::vector<SoundSink*> sinks_;
+  Nanos wake_lead_{0};
 };
 
 // Music-clock ticks of a Tone of `duration` system-clock ticks: floor(1.5 x round(22 x d)),

@@ -95,6 +95,43 @@ TEST_F(LoudspeakerTest, ForegroundToneWaitsForWhatIsQueuedThenReturnsAtOnce) {
   EXPECT_EQ(speaker.Queued().size(), 1u);
 }
 
+TEST_F(LoudspeakerTest, AWakeLeadQueuesEachForegroundToneThatMuchBeforeTheLastOneEnds) {
+  // The rising sweep in real time: the game runs at most the lead ahead of the sound, and
+  // every tone still follows the one before it in one run.
+  for (const Nanos lead : {std::chrono::milliseconds(2), std::chrono::milliseconds(10)}) {
+    SoundTestClock time;
+    Loudspeaker sweep(time);
+    RecordingSink heard;
+    sweep.AddSink(heard);
+    sweep.SetWakeLead(lead);
+    for (int f = 200; f <= 6000; f += 100) {
+      sweep.Tone(f, 0.1);
+      time.Advance(std::chrono::microseconds(1));  // the game's own moment between two
+    }
+    sweep.RemoveSink(heard);
+    ASSERT_EQ(heard.queued.size(), 59u);
+    for (std::size_t i = 0; i < heard.queued.size(); ++i) {
+      EXPECT_EQ(heard.queued[i].run_start, Nanos(0)) << i;
+      EXPECT_EQ(heard.queued[i].run_ticks, static_cast<std::int64_t>(3 * i)) << i;
+    }
+    for (const SoundTestClock::Wait& wait : time.Waits()) {
+      EXPECT_EQ(wait.why, TimeSource::WaitFor::kSound);
+      // Each wait ends the lead before the queue plays out: a whole number of tones.
+      const Nanos played_out = wait.deadline + lead;
+      bool on_a_tone_end = false;
+      for (int n = 1; n <= 59; ++n) on_a_tone_end |= played_out == TicksFromStart(3 * n);
+      EXPECT_TRUE(on_a_tone_end) << wait.deadline.count();
+    }
+    EXPECT_GE(time.Now() + lead, TicksFromStart(3 * 58));
+  }
+}
+
+TEST_F(LoudspeakerTest, AWakeLeadLeavesTheEndOfAForegroundTuneWhereItIs) {
+  speaker.SetWakeLead(std::chrono::milliseconds(10));
+  speaker.PlayMusic("o0l3a");
+  EXPECT_EQ(clock.Now(), TicksFromStart(397));
+}
+
 TEST_F(LoudspeakerTest, ToneOfDurationZeroStopsAllSoundAndEmptiesTheQueue) {
   speaker.PlayMusic("MB AAA");
   clock.Advance(TicksFromStart(100));

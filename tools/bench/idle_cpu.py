@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """CPU use of tarvo while the board waits for a key, as a share of one core.
 
-Usage: idle_cpu.py path/to/tarvo [--seconds S] [--runs N]
+Usage: idle_cpu.py path/to/tarvo [--seconds S] [--runs N] [--settle S] [--setups A,B]
 
 The game runs on a pseudo-terminal at 80 x 25 with the name entered, the clock ticking and
-nothing typed. Three set-ups, each measured N times for S seconds (the median is given):
-  mute    --mute: no audio device at all
-  dummy   the audio device open on SDL's "dummy" driver (SDL_AUDIODRIVER=dummy)
-  disk    the audio device open on SDL's "disk" driver, writing to /dev/null
-The device's own share is the difference to "mute". Machines without a sound card have no
-other driver; a real one (ALSA, PulseAudio, PipeWire) adds the work of its server.
+nothing typed. Four set-ups, each measured N times for S seconds (the median is given):
+  mute        --mute: no audio device at all
+  dummy       the audio device on SDL's "dummy" driver (SDL_AUDIODRIVER=dummy)
+  disk        the audio device on SDL's "disk" driver, writing to /dev/null
+  pulseaudio  the audio device on SDL's "pulseaudio" driver, on a private PulseAudio server
+              with a null sink (started here; pulseaudio must be installed)
+The game closes the device after a few seconds of silence, so the measurement starts after
+--settle seconds on the board (default 5). The device's own share is the difference to
+"mute"; for pulseaudio the server's own share is given too.
 CPU time is read from /proc in nanoseconds (every thread's schedstat), so short runs do.
 """
 
@@ -23,10 +26,15 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_game import PtyGame, median  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "e2e"))
+from sound_server import PulseServer, available  # noqa: E402
+
 SETUPS = {
     "mute": (["--mute"], {}),
     "dummy": ([], {"SDL_AUDIODRIVER": "dummy"}),
     "disk": ([], {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}),
+    "pulseaudio": ([], {"SDL_AUDIODRIVER": "pulseaudio"}),
 }
 
 
@@ -43,19 +51,30 @@ def cpu_ns(pid):
     return total
 
 
-def measure(tarvo, setup, seconds):
+def measure(tarvo, setup, seconds, settle):
     args, env = SETUPS[setup]
-    game = PtyGame(tarvo, args, env)
+    server = None
+    if setup == "pulseaudio":
+        server = PulseServer()
+        server.start()
+        env = dict(env, **server.environment())
     try:
-        game.on_board()
-        game.read_for(1.0)  # settle: the first ticks, the device started
-        start_cpu, start = cpu_ns(game.process.pid), time.monotonic()
-        game.read_for(seconds)
-        used, span = cpu_ns(game.process.pid) - start_cpu, time.monotonic() - start
-        threads = len(os.listdir(f"/proc/{game.process.pid}/task"))
+        game = PtyGame(tarvo, args, env)
+        try:
+            game.on_board()
+            game.read_for(settle)  # the first ticks; the device closed after the silence
+            server_cpu = cpu_ns(server.process.pid) if server else 0
+            start_cpu, start = cpu_ns(game.process.pid), time.monotonic()
+            game.read_for(seconds)
+            used, span = cpu_ns(game.process.pid) - start_cpu, time.monotonic() - start
+            server_used = cpu_ns(server.process.pid) - server_cpu if server else 0
+            threads = len(os.listdir(f"/proc/{game.process.pid}/task"))
+        finally:
+            game.end()
     finally:
-        game.end()
-    return 100.0 * used / 1e9 / span, threads
+        if server:
+            server.stop()
+    return 100.0 * used / 1e9 / span, threads, 100.0 * server_used / 1e9 / span
 
 
 def main():
@@ -63,18 +82,30 @@ def main():
     parser.add_argument("tarvo")
     parser.add_argument("--seconds", type=float, default=20.0)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--settle", type=float, default=5.0)
+    parser.add_argument("--setups", default=",".join(SETUPS),
+                        help="which to measure, by name, comma-separated")
     options = parser.parse_args()
     results = {}
-    for setup in SETUPS:
-        shares = []
+    for setup in options.setups.split(","):
+        if setup == "pulseaudio" and not available():
+            print("idle_cpu pulseaudio: not installed")
+            continue
+        shares, server_shares = [], []
         for _ in range(options.runs):
-            share, threads = measure(options.tarvo, setup, options.seconds)
+            share, threads, server_share = measure(options.tarvo, setup, options.seconds,
+                                                   options.settle)
             shares.append(share)
+            server_shares.append(server_share)
         results[setup] = median(shares)
-        print(f"idle_cpu {setup:6s} median {results[setup]:.3f} % of a core  "
-              f"runs {' '.join(f'{s:.3f}' for s in shares)}  threads {threads}")
-    for setup in ("dummy", "disk"):
-        print(f"idle_cpu device {setup:6s} {results[setup] - results['mute']:+.3f} % of a core")
+        server_words = (f"  server {median(server_shares):.3f} %" if setup == "pulseaudio"
+                        else "")
+        print(f"idle_cpu {setup:10s} median {results[setup]:.3f} % of a core  "
+              f"runs {' '.join(f'{s:.3f}' for s in shares)}  threads {threads}{server_words}")
+    for setup in ("dummy", "disk", "pulseaudio"):
+        if setup in results and "mute" in results:
+            print(f"idle_cpu device {setup:10s} {results[setup] - results['mute']:+.3f} "
+                  "% of a core")
     return 0
 
 

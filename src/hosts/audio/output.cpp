@@ -1,14 +1,28 @@
 #include "hosts/audio/output.h"
 
+#include "hosts/audio/sdl_device.h"
+
 namespace console::audio {
 
-Output::Output(Loudspeaker& speaker, std::unique_ptr<SdlDevice> device,
+namespace {
+
+constexpr float kVolume = 0.2f;  // a moderate level: the plain square wave is loud
+
+void AddLine(std::string& text, const std::string& line) {
+  if (line.empty()) return;
+  if (!text.empty()) text += '\n';
+  text += line;
+}
+
+}  // namespace
+
+Output::Output(Loudspeaker& speaker, std::unique_ptr<DeviceKeeper> device,
                std::unique_ptr<WavRecorder> recorder, std::string notice)
     : speaker_(speaker),
       device_(std::move(device)),
       recorder_(std::move(recorder)),
       notice_(std::move(notice)) {
-  if (device_) speaker_.AddSink(device_->Player());
+  if (device_) speaker_.AddSink(*device_);
   if (recorder_) speaker_.AddSink(*recorder_);
 }
 
@@ -17,36 +31,51 @@ Output::~Output() { Close(); }
 std::string Output::Close() {
   if (closed_) return closing_words_;
   closed_ = true;
+  closing_words_ = notice_;
   if (device_) {
-    speaker_.RemoveSink(device_->Player());
+    speaker_.RemoveSink(*device_);
+    device_->Stop();
+    AddLine(closing_words_, LossWords(device_->Story()));
     device_.reset();
   }
-  closing_words_ = notice_;
   if (recorder_) {
     speaker_.RemoveSink(*recorder_);
     recorder_->Finish(speaker_.Time().Now());
-    if (!recorder_->Error().empty()) {
-      if (!closing_words_.empty()) closing_words_ += '\n';
-      closing_words_ += recorder_->Error();
-    }
+    AddLine(closing_words_, recorder_->Error());
     recorder_.reset();
   }
   return closing_words_;
 }
 
+std::string LossWords(const DeviceKeeper::History& history) {
+  if (history.losses == 0) return {};
+  std::string words = history.losses == 1
+                          ? "the audio device went away during the game"
+                          : "the audio device went away " + std::to_string(history.losses) +
+                                " times during the game";
+  if (history.came_back) return words + "; the game played on without sound until it was back";
+  words += "; the game played on without sound";
+  if (!history.why_not.empty()) words += " (it could not be opened again: " + history.why_not + ")";
+  return words;
+}
+
 std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker) {
   std::unique_ptr<WavRecorder> recorder;
   if (!options.wav_file.empty()) recorder = std::make_unique<WavRecorder>(options.wav_file);
-  std::unique_ptr<SdlDevice> device;
+  std::unique_ptr<DeviceKeeper> device;
   std::string notice;
   if (!options.mute) {
     std::string why_not;
-    device = SdlDevice::Open(why_not);
+    if (auto sdl = SdlDevice::Start(why_not)) {
+      device = DeviceKeeper::Open(std::move(sdl), GameClock::Of(speaker.Time()), kVolume,
+                                  DeviceKeeper::kCloseAfter, why_not);
+    }
     if (!device) {
       notice = "sound is off: no audio device could be opened";
       if (!why_not.empty()) notice += " (" + why_not + ")";
     }
   }
+  speaker.SetWakeLead(kWakeLead);
   return std::make_unique<Output>(speaker, std::move(device), std::move(recorder),
                                   std::move(notice));
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "hosts/audio/sdl_device.h"
+#include "console/loudspeaker.h"
+#include "hosts/audio/device_keeper.h"
 #include "hosts/audio/sound_options.h"
 #include "hosts/audio/wav_recorder.h"
-#include "console/loudspeaker.h"
 
 namespace console::audio {
 
@@ -16,7 +16,7 @@ namespace console::audio {
 // loudspeaker while it lives; it must be closed or destroyed before the loudspeaker.
 class Output {
  public:
-  Output(Loudspeaker& speaker, std::unique_ptr<SdlDevice> device,
+  Output(Loudspeaker& speaker, std::unique_ptr<DeviceKeeper> device,
          std::unique_ptr<WavRecorder> recorder, std::string notice);
   ~Output();  // Close()
   Output(const Output&) = delete;
@@ -28,23 +28,33 @@ class Output {
 
   // Stops the device and finishes the recording at the loudspeaker's present time (the end
   // of the program: call it after Console::Shutdown). Returns what the player should read
-  // afterwards, one line each: the notice and a recording that failed; empty when none.
-  // Later calls return the same and do nothing else.
+  // afterwards, one line each: the notice, a device that went away during the game, and a
+  // recording that failed; empty when none. Later calls return the same and do nothing else.
   std::string Close();
 
  private:
   Loudspeaker& speaker_;
-  std::unique_ptr<SdlDevice> device_;
+  std::unique_ptr<DeviceKeeper> device_;
   std::unique_ptr<WavRecorder> recorder_;
   std::string notice_;
   bool closed_ = false;
   std::string closing_words_;
 };
 
-// Opens the sound for the program: the audio device unless `options.mute` (where none can be
-// opened, a silent output and a notice saying sound is off), and the WAV recorder when
-// `options.wav_file` is set (FatalError when that file cannot be written). Call it with the
-// loudspeaker still silent; it prints nothing, so the screen may already be up.
+// How far a game in real time runs ahead of its sound: a foreground tone is queued this long
+// before the one sounding ends (Loudspeaker::SetWakeLead), so that tones asked for back to
+// back stay back to back when the game's thread wakes a little late on a busy machine.
+inline constexpr Nanos kWakeLead = std::chrono::milliseconds(10);
+
+// Opens the sound for a game in real time: the audio device unless `options.mute` (where
+// none can be opened, a silent output and a notice saying sound is off), and the WAV
+// recorder when `options.wav_file` is set (FatalError when that file cannot be written); and
+// lets the loudspeaker run kWakeLead ahead. Call it with the loudspeaker still silent; it
+// prints nothing, so the screen may already be up.
 std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker);
+
+// The line for the player about a device that went away during the game; empty if it never
+// did.
+std::string LossWords(const DeviceKeeper::History& history);
 
 }  // namespace console::audio

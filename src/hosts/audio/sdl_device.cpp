@@ -8,14 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace console::audio {
 
 namespace {
-
-constexpr int kWantedRate = 48000;
-constexpr int kBufferFrames = 1024;
-constexpr float kVolume = 0.2f;  // a moderate level: the plain square wave is loud
 
 // Points file descriptor 2 at /dev/null for as long as it lives.
 class QuietStderr {
@@ -60,7 +57,7 @@ void SilenceAlsa() {
 
 }  // namespace
 
-std::unique_ptr<SdlDevice> SdlDevice::Open(std::string& why_not) {
+std::unique_ptr<SdlDevice> SdlDevice::Start(std::string& why_not, int buffer_frames) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal host handles the signals
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvolenquistramonde");
   SDL_LogSetOutputFunction(&NoLog, nullptr);
@@ -71,45 +68,63 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(std::string& why_not) {
     return nullptr;
   }
   SilenceAlsa();  // in case SDL only loaded it now
-
-  std::unique_ptr<SdlDevice> device(new SdlDevice());
-  SDL_AudioSpec want{};
-  want.freq = kWantedRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kBufferFrames;
-  want.callback = &SdlDevice::Fill;
-  want.userdata = device.get();
-  SDL_AudioSpec have{};
-  device->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device->id_ == 0) {
-    why_not = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  device->rate_ = have.freq;
-  device->buffer_.resize(have.samples);
-  device->player_ = std::make_unique<StreamPlayer>(have.freq, SquareWave::Shape::kSmooth, kVolume);
-  SDL_PauseAudioDevice(device->id_, 0);
-  return device;
+  return std::unique_ptr<SdlDevice>(new SdlDevice(buffer_frames));
 }
 
 SdlDevice::~SdlDevice() {
+  Close();
   const QuietStderr quiet;
-  SDL_CloseAudioDevice(id_);  // waits for a running callback
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlDevice::Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) {
+  Close();
+  player_ = &player;
+  lost_ = std::move(lost);
+  lost_told_ = false;
+  buffer_.assign(static_cast<std::size_t>(buffer_frames_), 0.0f);
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = static_cast<Uint16>(buffer_frames_);
+  want.callback = &SdlDevice::Fill;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  const QuietStderr quiet;
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    why_not = SDL_GetError();
+    return false;
+  }
+  id_ = id;
+  SDL_PauseAudioDevice(id, 0);  // the callback runs from here on
+  return true;
+}
+
+void SdlDevice::Close() {
+  const std::uint32_t id = id_.exchange(0);
+  if (id == 0) return;
+  const QuietStderr quiet;
+  SDL_CloseAudioDevice(id);  // waits for a running callback and joins SDL's thread
 }
 
 void SdlDevice::Fill(void* self, unsigned char* stream, int bytes) {
   auto& device = *static_cast<SdlDevice*>(self);
   const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(Sint16);
-  // One call for the whole buffer: the player places new runs by the buffer's time.
+  // One call for the whole buffer: the player keeps its line by the buffer's time.
   if (device.buffer_.size() < frames) device.buffer_.resize(frames);
   device.player_->Render(device.buffer_.data(), frames);
   auto* out = reinterpret_cast<Sint16*>(stream);
   for (std::size_t i = 0; i < frames; ++i) {
     out[i] =
         static_cast<Sint16>(std::lround(std::clamp(device.buffer_[i], -1.0f, 1.0f) * 32767.0f));
+  }
+  // A device that went away (its server ended) is still asked at its pace, by SDL alone.
+  const std::uint32_t id = device.id_;  // 0 while the device is being closed
+  if (!device.lost_told_ && id != 0 && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) {
+    device.lost_told_ = true;
+    if (device.lost_) device.lost_();
   }
 }
 

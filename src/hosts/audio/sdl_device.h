@@ -1,40 +1,51 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hosts/audio/stream_player.h"
+#include "hosts/audio/audio_device.h"
 
 namespace console::audio {
 
-// The computer's audio device, opened through SDL (SDL_AUDIODRIVER chooses the backend),
-// playing a StreamPlayer's band-limited square wave at the device's rate, mono, in buffers of
-// 1024 frames (about 21 ms at 48 kHz), so that a tone starts within about 25 ms of being
-// queued. SDL's and ALSA's own messages never reach the screen: SDL's log goes nowhere,
-// ALSA's error handler is replaced, and file descriptor 2 points to /dev/null while the
-// device is opened and closed (other client libraries print there).
-class SdlDevice {
+// The computer's audio device through SDL (SDL_AUDIODRIVER chooses the backend): SDL's audio
+// is started once, and the device opened and closed on it as often as needed, always at
+// 48 kHz mono (SDL converts where the device differs) in buffers of kBufferFrames. SDL's and
+// ALSA's own messages never reach the screen: SDL's log goes nowhere, ALSA's error handler
+// is replaced, and file descriptor 2 points to /dev/null while SDL's audio starts and while
+// the device is opened and closed (other client libraries print there).
+class SdlDevice final : public AudioDevice {
  public:
-  // Opens and starts the device. nullptr, with the reason in `why_not`, when there is none.
-  static std::unique_ptr<SdlDevice> Open(std::string& why_not);
-  // Stops the device and closes it.
-  ~SdlDevice();
+  static constexpr int kSampleRate = 48000;
+  // 10 ms: with the player's margin a tone reaches a sound server's output within
+  // about 20 ms of being queued (docs/performance.md).
+  static constexpr int kBufferFrames = 480;
+
+  // Starts SDL's audio. nullptr, with the reason in `why_not`, when it cannot.
+  static std::unique_ptr<SdlDevice> Start(std::string& why_not, int buffer_frames = kBufferFrames);
+  // Closes the device if it is open and stops SDL's audio.
+  ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
 
-  StreamPlayer& Player() { return *player_; }
-  int SampleRate() const { return rate_; }
+  int SampleRate() const override { return kSampleRate; }
+  bool Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) override;
+  void Close() override;
 
  private:
-  SdlDevice() = default;
+  explicit SdlDevice(int buffer_frames) : buffer_frames_(buffer_frames) {}
   static void Fill(void* self, unsigned char* stream, int bytes);  // the device's callback
 
-  std::uint32_t id_ = 0;
-  int rate_ = 0;
-  std::unique_ptr<StreamPlayer> player_;
-  std::vector<float> buffer_;  // the device thread's
+  int buffer_frames_;
+  std::atomic<std::uint32_t> id_ = 0;  // 0 while closed
+  // The device thread's, set before the device starts:
+  StreamPlayer* player_ = nullptr;
+  std::function<void()> lost_;
+  bool lost_told_ = false;
+  std::vector<float> buffer_;
 };
 
 }  // namespace console::audio

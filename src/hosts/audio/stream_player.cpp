@@ -13,29 +13,66 @@ Nanos SteadyNow() {
   return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
+// floor(span x rate / 1 s) for a span of either sign.
+std::int64_t SpanToSamples(Nanos span, int rate) {
+  const std::int64_t ns = span.count();
+  if (ns >= 0) return NanosToSamples(span, rate);
+  const std::int64_t back = NanosToSamples(-span, rate);
+  // Rounded down: a span that is not a whole number of samples lies one further back.
+  const bool whole = (-ns) % 1'000'000'000 * rate % 1'000'000'000 == 0;
+  return whole ? -back : -back - 1;
+}
+
+// The lead of requests before any was measured.
+constexpr Nanos kUnknownLead = std::chrono::hours(1);
+
+Nanos SamplesToSpan(std::int64_t samples, int rate) {
+  return Nanos(samples / rate * 1'000'000'000 + samples % rate * 1'000'000'000 / rate);
+}
+
 }  // namespace
 
 StreamPlayer::StreamPlayer(int sample_rate, SquareWave::Shape shape, float amplitude, Clock clock)
     : clock_(clock ? std::move(clock) : Clock(&SteadyNow)),
       rate_(sample_rate),
-      wave_(sample_rate, shape, amplitude) {}
+      wave_(sample_rate, shape, amplitude),
+      in_session_(true) {}
 
 void StreamPlayer::Queued(const ScheduledEntry& entry) {
-  const Nanos at = clock_();
+  const Nanos now = clock_();
   const std::lock_guard<std::mutex> lock(mutex_);
+  // Without a device nothing takes the entries off: let them pass as their time does.
+  if (!in_session_) DropEnded(now);
   if (entries_.size() >= kMostWaiting) {
     entries_.pop_front();
     head_placed_ = false;
-    origin_valid_ = false;
   }
-  entries_.push_back({entry, at});
+  entries_.push_back(entry);
+  sound_end_ = entry.End();
 }
 
-void StreamPlayer::Silenced(Nanos) {
+void StreamPlayer::Silenced(Nanos at) {
   const std::lock_guard<std::mutex> lock(mutex_);
   entries_.clear();
   head_placed_ = false;
-  origin_valid_ = false;
+  run_valid_ = false;
+  sound_end_ = at;
+}
+
+void StreamPlayer::BeginSession() {
+  const Nanos now = clock_();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  DropEnded(now);
+  in_session_ = true;
+  aligned_ = false;
+  head_placed_ = false;
+  run_valid_ = false;
+}
+
+void StreamPlayer::EndSession() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  in_session_ = false;
+  aligned_ = false;
 }
 
 std::int64_t StreamPlayer::Rendered() {
@@ -43,41 +80,104 @@ std::int64_t StreamPlayer::Rendered() {
   return cursor_;
 }
 
-void StreamPlayer::Place(const Arrived& head, std::int64_t buffer_start, std::size_t count) {
-  const ScheduledEntry& e = head.scheduled;
-  // Where in this buffer the entry's time of arrival falls: heard one buffer period after
-  // the game queued it, never before what is already played, nor later than one buffer.
-  const std::int64_t offset =
-      std::min<std::int64_t>(NanosToSamples(head.at + kJitterMargin - last_render_, rate_),
-                             static_cast<std::int64_t>(count));
-  const std::int64_t by_arrival = std::max(cursor_, buffer_start + offset);
-  if (!origin_valid_ || e.run_start != origin_run_) {
-    // A new run starts by its arrival.
-    origin_valid_ = true;
-    origin_run_ = e.run_start;
-    origin_sample_ = by_arrival - TicksToSamples(e.run_ticks, rate_);
+std::optional<Nanos> StreamPlayer::SoundEnd() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return sound_end_;
+}
+
+bool StreamPlayer::Idle() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return entries_.empty();
+}
+
+void StreamPlayer::DropEnded(Nanos now) {
+  while (!entries_.empty() && entries_.front().End() <= now) {
+    entries_.pop_front();
+    head_placed_ = false;
   }
-  head_start_ = origin_sample_ + TicksToSamples(e.run_ticks, rate_);
+}
+
+std::int64_t StreamPlayer::SampleAt(Nanos t) const {
+  return line_sample_ + SpanToSamples(t - line_time_, rate_);
+}
+
+Nanos StreamPlayer::TimeAt(std::int64_t sample) const {
+  return line_time_ + SamplesToSpan(sample - line_sample_, rate_);
+}
+
+void StreamPlayer::MoveLine(Nanos by) {
+  line_time_ += by;
+  earliest_ -= by;
+  earliest_before_ -= by;
+  // What is placed but not yet heard is placed again on the new line.
+  if (!sounded_ && head_placed_ && cursor_ < head_start_) {
+    head_placed_ = false;
+    run_valid_ = false;
+  }
+}
+
+void StreamPlayer::Align(Nanos now, std::size_t count) {
+  const auto samples = static_cast<std::int64_t>(count);
+  const Nanos period = SamplesToSpan(samples, rate_);
+  if (!aligned_) {
+    // The session's first buffer, asked for as the device starts, says little about the
+    // pace to come: it holds what sounded a buffer before one delay ago, so that a sound
+    // queued just before the device opened is placed again by the next request, which does.
+    aligned_ = true;
+    sounded_ = false;
+    delay_ = period + kJitterMargin;
+    line_time_ = now - delay_ - period;
+    line_sample_ = cursor_;
+    earliest_ = earliest_before_ = kUnknownLead;
+    buffers_ = 0;
+    return;
+  }
+  // How long before its time on the line this buffer is asked for. The device asks at its
+  // own steady pace, but the first requests of a session and the moment each request
+  // reaches this thread jitter; what counts is the earliest request of the last second or
+  // so, which must still come a whole buffer before the time it holds.
+  const Nanos ahead = now - TimeAt(cursor_);
+  earliest_ = std::min(earliest_, ahead);
+  if (++buffers_ % kWindowBuffers == 0) {
+    earliest_before_ = earliest_;
+    earliest_ = ahead;
+  }
+  const Nanos least = std::min(earliest_, earliest_before_);
+  if (!sounded_) {
+    // Nothing heard yet in this session: the line may follow the device freely.
+    if (least != delay_) MoveLine(least - delay_);
+    return;
+  }
+  // Once something was heard, the line moves only while silent, and only when the device
+  // asks so early that a sound queued at its start would come late, or so late that the
+  // sound lags more than it must; so a silence keeps its length.
+  if (entries_.empty() && (least < period || least > delay_ + kRealign)) {
+    MoveLine(least - delay_);
+  }
+}
+
+void StreamPlayer::Place(const ScheduledEntry& head) {
+  if (!run_valid_ || head.run_start != run_id_) {
+    // A run starts where the line puts its start.
+    run_valid_ = true;
+    run_id_ = head.run_start;
+    run_origin_ = SampleAt(head.run_start);
+  }
+  head_start_ = run_origin_ + TicksToSamples(head.run_ticks, rate_);
   if (head_start_ < cursor_) {
-    // It came after the device had played past its place in the run: the run goes on from
-    // its arrival, and the whole of it sounds.
-    origin_sample_ += by_arrival - head_start_;
-    head_start_ = by_arrival;
+    // It came after the device had played past its place: it sounds in full from here, and
+    // the rest of its run follows it.
+    run_origin_ += cursor_ - head_start_;
+    head_start_ = cursor_;
   }
-  head_end_ = origin_sample_ + TicksToSamples(e.run_ticks + e.entry.ticks, rate_);
+  head_end_ = run_origin_ + TicksToSamples(head.run_ticks + head.entry.ticks, rate_);
   head_placed_ = true;
 }
 
 void StreamPlayer::Render(float* out, std::size_t count) {
   const Nanos now = clock_();
-  const Nanos period(static_cast<std::int64_t>(count) * 1'000'000'000 / rate_);
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (!rendered_before_) {
-    // As if the device had been running: the buffer before this one was asked for one
-    // buffer period ago.
-    rendered_before_ = true;
-    last_render_ = now - period;
-  }
+  Align(now, count);
   const std::int64_t buffer_start = cursor_;
   const std::int64_t buffer_end = cursor_ + static_cast<std::int64_t>(count);
   while (cursor_ < buffer_end) {
@@ -87,28 +187,22 @@ void StreamPlayer::Render(float* out, std::size_t count) {
       cursor_ = buffer_end;
       break;
     }
-    if (!head_placed_) Place(entries_.front(), buffer_start, count);
-    if (cursor_ < head_start_) {  // the silence before a run placed later in the buffer
+    if (!head_placed_) Place(entries_.front());
+    if (cursor_ < head_start_) {  // the silence before a run placed later
       const std::int64_t n = std::min(head_start_, buffer_end) - cursor_;
       wave_.Render(0, at, static_cast<std::size_t>(n));
       cursor_ += n;
       continue;
     }
     const std::int64_t n = std::max<std::int64_t>(std::min(head_end_, buffer_end) - cursor_, 0);
-    wave_.Render(entries_.front().scheduled.entry.frequency, at, static_cast<std::size_t>(n));
+    wave_.Render(entries_.front().entry.frequency, at, static_cast<std::size_t>(n));
+    if (n > 0 && entries_.front().entry.frequency != 0) sounded_ = true;
     cursor_ += n;
     if (cursor_ >= head_end_) {
       entries_.pop_front();
       head_placed_ = false;
     }
   }
-  // The device asks at its own steady pace, but the moment a request reaches this thread
-  // jitters: follow the pace and let each request pull the estimate only a little, so
-  // that the jitter does not open gaps between the sweeps' tones. A device that stalled
-  // or asked in a hurry starts the estimate afresh.
-  const Nanos expected = last_render_ + period;
-  const Nanos error = now - expected;
-  last_render_ = (error > 4 * period || error < -4 * period) ? now : expected + error / 16;
 }
 
 }  // namespace console::audio

@@ -6,27 +6,37 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
-#include "hosts/audio/square_wave.h"
 #include "console/sound_sink.h"
+#include "hosts/audio/square_wave.h"
 
 namespace console::audio {
 
-// Plays the loudspeaker's entries on a live audio device. The game's thread hands entries
-// over as they are queued; the device's thread renders them, counting every length in
-// samples from the start of its run, so a tune never drifts against the music clock.
-// A run that begins after a silence is placed in the device's buffer by the time it arrived
-// since the previous buffer was asked for, so every run is heard a steady buffer period
-// (and a margin for the device's jitter) after it was queued, and runs queued in quick
-// succession (the tone sweeps) follow each other as closely as the game queued them; a run
-// that comes while another still plays follows it.
+// Plays the loudspeaker's entries on a live audio device, each at the time its schedule
+// gives it. The game's thread hands entries over as they are queued; the device's thread
+// renders them. Within a device session (from opening the device to closing it) the game's
+// time maps to the device's samples by one fixed line, drawn at the session's first buffer:
+// a buffer asked for at time T holds the sound of time T - Delay() onwards. So a run placed
+// by its start keeps its distance from the runs before it to the sample, and every length
+// in a run is counted in samples from the run's start, so a tune never drifts against the
+// music clock. An entry that comes after its place was played (the game fell behind) sounds
+// in full at once and its run follows it. While nothing sounds, the line follows the pace at
+// which the device really asks (when that has moved by more than kRealign), so that a device
+// that stalled or runs at a slightly other rate keeps a steady delay.
 class StreamPlayer final : public SoundSink {
  public:
-  using Clock = std::function<Nanos()>;  // monotonic, callable from both threads
+  using Clock = std::function<Nanos()>;  // the game's time; callable from both threads
 
-  // How much earlier than its steady pace the device may ask for a buffer without a run
-  // that is still being queued falling behind it: runs are heard this much later still.
+  // How much earlier than its steady pace the device may ask for a buffer without a run that
+  // starts as it is queued falling behind it. The delay from the game's time to the buffer
+  // is one buffer period and this.
   static constexpr Nanos kJitterMargin = std::chrono::milliseconds(4);
+  // How much later than one delay the device may ask before the line is drawn again (only
+  // while silent, so that a silence keeps its length).
+  static constexpr Nanos kRealign = std::chrono::milliseconds(6);
+  // The earliest request is looked for over windows of this many buffers.
+  static constexpr std::int64_t kWindowBuffers = 64;
 
   // `clock` defaults to the steady clock.
   StreamPlayer(int sample_rate, SquareWave::Shape shape, float amplitude, Clock clock = {});
@@ -35,37 +45,56 @@ class StreamPlayer final : public SoundSink {
   void Queued(const ScheduledEntry& entry) override;
   void Silenced(Nanos at) override;
 
+  // A device session begins (before the device is opened): entries that have ended by now
+  // are dropped, and the first buffer draws the line afresh.
+  void BeginSession();
+  // The device was closed: until the next session, entries are dropped as they end.
+  void EndSession();
+
   // Device's thread: the whole of one device buffer, `count` samples, -1 to 1.
   void Render(float* out, std::size_t count);
 
   // Samples rendered so far.
   std::int64_t Rendered();
+  // The game's time when the last queued entry ends (or the last silencing); nullopt before
+  // anything was queued.
+  std::optional<Nanos> SoundEnd();
+  // Nothing waits or sounds: every queued entry has been rendered or dropped.
+  bool Idle();
 
  private:
   // More entries than this waiting means the device has stalled; the oldest go.
   static constexpr std::size_t kMostWaiting = 4096;
 
-  struct Arrived {
-    ScheduledEntry scheduled;
-    Nanos at;  // when the game queued it, on `clock_`
-  };
-
-  void Place(const Arrived& head, std::int64_t buffer_start, std::size_t count);
+  void DropEnded(Nanos now);                 // entries that ended by `now`
+  std::int64_t SampleAt(Nanos t) const;      // on the line
+  Nanos TimeAt(std::int64_t sample) const;   // on the line
+  void MoveLine(Nanos by);                   // the line's times later by `by`
+  void Align(Nanos now, std::size_t count);  // at each buffer, before rendering it
+  void Place(const ScheduledEntry& head);
 
   Clock clock_;
   std::mutex mutex_;  // guards everything below
   int rate_;
   SquareWave wave_;
-  std::deque<Arrived> entries_;
+  std::deque<ScheduledEntry> entries_;
+  std::optional<Nanos> sound_end_;
   std::int64_t cursor_ = 0;  // samples rendered
-  bool rendered_before_ = false;
-  Nanos last_render_{0};      // when the previous buffer was asked for, smoothed
+  bool in_session_ = false;
+  bool aligned_ = false;  // the line is drawn for this session
+  Nanos line_time_{0};    // the game's time at sample line_sample_
+  std::int64_t line_sample_ = 0;
+  Nanos delay_{0};            // from the game's time to the buffer that holds it
+  Nanos earliest_{0};         // the least lead of a request over its time, this window
+  Nanos earliest_before_{0};  // and the window before
+  std::int64_t buffers_ = 0;  // buffers asked for this session
+  bool sounded_ = false;      // something was heard this session
   bool head_placed_ = false;  // the head entry's samples are known
   std::int64_t head_start_ = 0;
   std::int64_t head_end_ = 0;
-  bool origin_valid_ = false;  // the run being played and where its start lies in samples
-  Nanos origin_run_{0};
-  std::int64_t origin_sample_ = 0;
+  bool run_valid_ = false;  // the run being played, its start in samples and its lateness
+  Nanos run_id_{0};
+  std::int64_t run_origin_ = 0;
 };
 
 }  // namespace console::audio

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "hosts/audio/sample_clock.h"
 #include "console/fatal_error.h"
+#include "hosts/audio/sample_clock.h"
 
 namespace console::audio {
 

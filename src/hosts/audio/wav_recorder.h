@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/audio/square_wave.h"
 #include "console/sound_sink.h"
+#include "hosts/audio/square_wave.h"
 
 namespace console::audio {
 

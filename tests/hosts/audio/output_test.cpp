@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/audio/wav_file.h"
 #include "console/sound_test_clock.h"
+#include "hosts/audio/wav_file.h"
 
 namespace console::audio {
 namespace {

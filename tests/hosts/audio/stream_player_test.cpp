@@ -85,15 +85,16 @@ TEST_F(StreamPlayerTest, ARunThatComesWhileAnotherPlaysFollowsIt) {
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kMargin + 2 * Samples(4)));
 }
 
-TEST_F(StreamPlayerTest, AnEntryOfTheRunThatComesLateSoundsInFullByItsArrival) {
+TEST_F(StreamPlayerTest, AnEntryOfTheRunThatComesLateSoundsInFullAtOnceAndItsRunFollows) {
   Buffer(Nanos(0));
   Queue(Nanos(0), Entry(1000, 5, Nanos(0), 0));
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kMargin + Samples(5)));
-  // The next entry of the run comes 5 ms into the next buffer period; its length is
-  // counted from the start of the run.
+  // The next entries of the run come 5 ms into the next buffer period, long after their
+  // place: they start the next buffer, one after the other, their lengths counted from the
+  // start of the run.
   Queue(milliseconds(25), Entry(1500, 5, Nanos(0), 5));
-  const std::int64_t at = kMargin + 40;
-  EXPECT_EQ(Sounding(Buffer(milliseconds(40))), Span(kBuffer, at, at + Samples(10) - Samples(5)));
+  Queue(milliseconds(25), Entry(2000, 5, Nanos(0), 10));
+  EXPECT_EQ(Sounding(Buffer(milliseconds(40))), Span(kBuffer, 0, Samples(15) - Samples(5)));
 }
 
 TEST_F(StreamPlayerTest, SilencingStopsTheSoundingEntryAtOnce) {
@@ -105,6 +106,51 @@ TEST_F(StreamPlayerTest, SilencingStopsTheSoundingEntryAtOnce) {
   // A run after that starts where its arrival falls in the next buffer.
   Queue(milliseconds(50), Entry(1000, 5000, milliseconds(50), 0));
   EXPECT_EQ(Sounding(Buffer(milliseconds(60))), Span(kBuffer, kMargin + 80, kBuffer));
+}
+
+TEST_F(StreamPlayerTest, ANewSessionPlacesASoundQueuedAsItOpensByTheDevicesSecondRequest) {
+  player.EndSession();
+  player.BeginSession();
+  // The sound that opened the device was queued just before its first request, which
+  // comes at an odd moment; the second comes 3 ms later and sets the pace.
+  Queue(milliseconds(98), Entry(1000, 5000, milliseconds(98), 0));
+  EXPECT_EQ(Buffer(milliseconds(100)), std::vector<float>(kBuffer, 0.0f));
+  // By the second request's pace the buffer holds the sound from 79 ms on; it starts at 98.
+  EXPECT_EQ(Sounding(Buffer(milliseconds(103))), Span(kBuffer, 19 * 8, kBuffer));
+  EXPECT_EQ(Sounding(Buffer(milliseconds(123))), Span(kBuffer, 0, kBuffer));
+}
+
+TEST_F(StreamPlayerTest, WithoutADeviceEntriesPassAsTheirTimeDoes) {
+  Buffer(Nanos(0));
+  player.EndSession();
+  Queue(milliseconds(200), Entry(1000, 3, milliseconds(200), 0));
+  Queue(milliseconds(300), Entry(1000, 3, milliseconds(300), 0));
+  EXPECT_FALSE(player.Idle());
+  now = milliseconds(400);
+  player.BeginSession();
+  EXPECT_TRUE(player.Idle());  // both ended while no device played them
+  Queue(milliseconds(400), Entry(1000, 5000, milliseconds(400), 0));
+  EXPECT_FALSE(player.Idle());
+  EXPECT_EQ(player.SoundEnd(), Entry(1000, 5000, milliseconds(400), 0).End());
+}
+
+TEST_F(StreamPlayerTest, ASilenceKeepsItsLengthWhileTheDevicesRequestsJitter) {
+  Buffer(Nanos(0));
+  Queue(Nanos(0), Entry(1000, 3, Nanos(0), 0));
+  const std::vector<bool> first = Sounding(Buffer(milliseconds(20)));
+  // 300 ms later the next sound; the requests in between come up to 2 ms early or late.
+  const Nanos jitter[] = {milliseconds(2), -milliseconds(2), milliseconds(1), Nanos(0)};
+  std::int64_t second_at = -1;
+  for (int k = 2; k <= 20; ++k) {
+    const Nanos asked = milliseconds(20 * k) + jitter[k % 4];
+    if (k == 15) Queue(milliseconds(300), Entry(1500, 3, milliseconds(300), 0));
+    const std::vector<bool> got = Sounding(Buffer(asked));
+    for (std::size_t i = 0; i < got.size() && second_at < 0; ++i) {
+      if (got[i]) second_at = static_cast<std::int64_t>(kBuffer) * k + static_cast<std::int64_t>(i);
+    }
+  }
+  EXPECT_TRUE(first[kMargin]);
+  EXPECT_EQ(second_at, static_cast<std::int64_t>(kBuffer) + kMargin + 300 * kRate / 1000);
 }
 
 }  // namespace

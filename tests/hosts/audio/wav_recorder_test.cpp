@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "hosts/audio/wav_file.h"
 #include "console/fatal_error.h"
 #include "console/loudspeaker.h"
 #include "console/sound_test_clock.h"
+#include "hosts/audio/wav_file.h"
 
 namespace console::audio {
 namespace {

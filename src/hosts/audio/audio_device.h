@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "hosts/audio/stream_player.h"
+
+namespace console::audio {
+
+// A sound device that can be opened and closed again while the program runs. Opening and
+// closing may take tens of milliseconds: the DeviceKeeper does both on a thread of its own.
+// One thread at a time calls these.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // The samples a second that the player must render at.
+  virtual int SampleRate() const = 0;
+  // Opens the device and starts it asking `player` for sound. `lost` is called once, on the
+  // device's thread, when the device goes away while open (a sound server that ended).
+  // False, with the reason in `why_not`, when it cannot be opened.
+  virtual bool Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) = 0;
+  // Stops the device and closes it; nothing is asked of the player any more.
+  virtual void Close() = 0;
+};
+
+}  // namespace console::audio

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console/sound_sink.h"
+#include "hosts/audio/audio_device.h"
+#include "hosts/audio/game_clock.h"
+#include "hosts/audio/stream_player.h"
+
+namespace console::audio {
+
+// Keeps the audio device open while there is sound and closed while there is none, so that
+// a silent game costs nothing: the device closes after `close_after` of silence and opens
+// again for the next sound. Opening and closing happen on the keeper's own thread, never on
+// the game's. Its player renders the loudspeaker's schedule; a device opened again places
+// the next sound by the schedule too, a little late at most by the time the opening took.
+// When the device goes away (its sound server ended), the game plays on silently with the
+// same timing, and the device is opened again at the next sound that starts after a silence.
+class DeviceKeeper final : public SoundSink {
+ public:
+  static constexpr Nanos kCloseAfter = std::chrono::seconds(3);
+  // After an opening failed, the next try waits at least this long.
+  static constexpr Nanos kRetryAfter = std::chrono::seconds(1);
+
+  // What happened to the device while the game ran.
+  struct History {
+    int losses = 0;        // times it went away
+    int failed_opens = 0;  // times it could not be opened again
+    bool came_back = false;  // opened again after it last went away
+    std::string why_not;  // the last reason it could not be opened
+  };
+
+  // Opens `device` at once, on the caller's thread (the program's start), and starts the
+  // keeper's thread. nullptr, with the reason in `why_not`, when it cannot be opened.
+  static std::unique_ptr<DeviceKeeper> Open(std::unique_ptr<AudioDevice> device, GameClock clock,
+                                            float volume, Nanos close_after, std::string& why_not);
+  ~DeviceKeeper() override;  // Stop()
+  DeviceKeeper(const DeviceKeeper&) = delete;
+  DeviceKeeper& operator=(const DeviceKeeper&) = delete;
+
+  // Game's thread; never waits for the device.
+  void Queued(const ScheduledEntry& entry) override;
+  void Silenced(Nanos at) override;
+
+  // Closes the device (it may take tens of milliseconds) and ends the keeper's thread.
+  // Later calls do nothing.
+  void Stop();
+
+  History Story();
+  StreamPlayer& Player() { return player_; }
+
+ private:
+  enum class State { kOpen, kClosing, kClosed, kOpening };
+
+  DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock, float volume,
+               Nanos close_after);
+  void Run();                             // the keeper's thread
+  bool OpenDevice(std::string& why_not);  // without the lock held
+  void DeviceLost();                      // the device's thread
+
+  std::unique_ptr<AudioDevice> device_;
+  GameClock clock_;
+  Nanos close_after_;
+  StreamPlayer player_;
+  std::mutex mutex_;  // guards everything below
+  std::condition_variable wake_;
+  State state_ = State::kClosed;
+  bool want_open_ = false;
+  bool lost_ = false;
+  bool stopping_ = false;
+  Nanos opened_at_{0};
+  Nanos retry_at_{0};
+  History history_;
+  std::thread thread_;
+};
+
+}  // namespace console::audio

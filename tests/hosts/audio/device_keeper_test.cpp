@@ -1,0 +1,150 @@
+#include "hosts/audio/device_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace console::audio {
+namespace {
+
+using std::chrono::hours;
+
+// A device that only notes what is asked of it, and can refuse to open or go away.
+class FakeDevice final : public AudioDevice {
+ public:
+  struct Log {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> events;
+    std::function<void()> lost;
+    bool refuse = false;
+
+    // Waits (for the keeper's thread, never for a time) until `count` events have come.
+    std::vector<std::string> WaitFor(std::size_t count) {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= count; });
+      return events;
+    }
+    std::vector<std::string> Events() {
+      const std::lock_guard<std::mutex> lock(mutex);
+      return events;
+    }
+  };
+
+  explicit FakeDevice(Log& log) : log_(log) {}
+  int SampleRate() const override { return 8000; }
+  bool Open(StreamPlayer&, std::function<void()> lost, std::string& why_not) override {
+    const std::lock_guard<std::mutex> lock(log_.mutex);
+    if (log_.refuse) {
+      why_not = "no server";
+      log_.events.push_back("refused");
+    } else {
+      log_.lost = std::move(lost);
+      log_.events.push_back("open");
+    }
+    log_.changed.notify_all();
+    return !log_.refuse;
+  }
+  void Close() override {
+    const std::lock_guard<std::mutex> lock(log_.mutex);
+    log_.events.push_back("close");
+    log_.changed.notify_all();
+  }
+
+ private:
+  Log& log_;
+};
+
+class DeviceKeeperTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<DeviceKeeper> Keeper(Nanos close_after) {
+    std::string why_not;
+    auto keeper =
+        DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f, close_after, why_not);
+    EXPECT_TRUE(keeper) << why_not;
+    return keeper;
+  }
+  // A sound that starts now, after a silence (or goes on a run when `run_ticks` > 0).
+  ScheduledEntry Sound(std::int64_t run_ticks = 0) const {
+    return {{1000, 3}, clock.Now(), run_ticks};
+  }
+  void LoseDevice() {
+    std::function<void()> lost;
+    {
+      const std::lock_guard<std::mutex> lock(log.mutex);
+      lost = log.lost;
+    }
+    lost();
+  }
+
+  FakeDevice::Log log;
+  GameClock clock{std::chrono::steady_clock::now()};
+};
+
+TEST_F(DeviceKeeperTest, ClosesTheDeviceWhenSilentAndOpensItAgainForTheNextSound) {
+  auto keeper = Keeper(Nanos(0));
+  EXPECT_EQ(log.WaitFor(2), (std::vector<std::string>{"open", "close"}));
+  keeper->Queued(Sound());
+  EXPECT_EQ(log.WaitFor(3).at(2), "open");
+  keeper->Stop();
+  EXPECT_EQ(keeper->Story().losses, 0);
+  const std::vector<std::string> events = log.Events();
+  EXPECT_EQ(events.back(), "close");
+}
+
+TEST_F(DeviceKeeperTest, AnOpenDeviceStaysOpenUntilTheEnd) {
+  auto keeper = Keeper(hours(1));
+  keeper->Queued(Sound());
+  keeper->Stop();
+  EXPECT_EQ(log.Events(), (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(DeviceKeeperTest, ALostDeviceOpensAgainAtTheNextSoundAfterASilence) {
+  auto keeper = Keeper(hours(1));
+  LoseDevice();
+  EXPECT_EQ(log.WaitFor(2).at(1), "close");
+  keeper->Queued(Sound(3));  // goes on the run that sounded as the device went away
+  keeper->Queued(Sound());   // starts after a silence
+  EXPECT_EQ(log.WaitFor(3).at(2), "open");
+  keeper->Stop();
+  const DeviceKeeper::History story = keeper->Story();
+  EXPECT_EQ(story.losses, 1);
+  EXPECT_TRUE(story.came_back);
+  EXPECT_EQ(log.Events().size(), 4u);  // open, close, open, close
+}
+
+TEST_F(DeviceKeeperTest, ADeviceThatCannotBeOpenedAgainIsTriedOnceAndTold) {
+  auto keeper = Keeper(hours(1));
+  {
+    const std::lock_guard<std::mutex> lock(log.mutex);
+    log.refuse = true;
+  }
+  LoseDevice();
+  log.WaitFor(2);
+  keeper->Queued(Sound());
+  EXPECT_EQ(log.WaitFor(3).at(2), "refused");
+  keeper->Queued(Sound());  // within the pause after a failed try: not tried again
+  keeper->Stop();
+  const DeviceKeeper::History story = keeper->Story();
+  EXPECT_EQ(story.losses, 1);
+  EXPECT_EQ(story.failed_opens, 1);
+  EXPECT_FALSE(story.came_back);
+  EXPECT_EQ(story.why_not, "no server");
+  EXPECT_EQ(log.Events().size(), 3u);
+}
+
+TEST_F(DeviceKeeperTest, NoDeviceAtTheStartGivesNoKeeper) {
+  log.refuse = true;
+  std::string why_not;
+  EXPECT_EQ(DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f, hours(1), why_not),
+            nullptr);
+  EXPECT_EQ(why_not, "no server");
+}
+
+}  // namespace
+}  // namespace console::audio
