@@ -69,6 +69,10 @@ WebAudio::~WebAudio() {
 
 void WebAudio::Queued(const ScheduledEntry& entry) {
   if (!player_) return;
+  if (!in_session_) {  // the page's audio was resting: it plays from now on again
+    player_->BeginSession();
+    in_session_ = true;
+  }
   player_->Queued(entry);
   sounding_until_ = std::max(sounding_until_, entry.End());
   tarvo_audio_wake();
@@ -82,13 +86,20 @@ void WebAudio::Silenced(Nanos at) {
 
 void WebAudio::Started(int sample_rate) {
   if (player_ || sample_rate <= 0) return;
+  // The page calls back on the game's own thread, so the player reads the game's clock.
   player_ = std::make_unique<audio::StreamPlayer>(sample_rate, audio::SquareWave::Shape::kSmooth,
-                                                  kVolume);
+                                                  kVolume, [this] { return speaker_.Time().Now(); });
+  player_->BeginSession();
+  in_session_ = true;
 }
 
 const float* WebAudio::Render(int count) {
   if (!player_ || count <= 0) return nullptr;
-  if (speaker_.Time().Now() > sounding_until_ + kRestAfter) return nullptr;
+  if (speaker_.Time().Now() > sounding_until_ + kRestAfter) {
+    if (in_session_) player_->EndSession();  // the page's audio rests until the next sound
+    in_session_ = false;
+    return nullptr;
+  }
   buffer_.resize(static_cast<std::size_t>(count));
   player_->Render(buffer_.data(), buffer_.size());
   return buffer_.data();

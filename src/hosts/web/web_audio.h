@@ -38,6 +38,7 @@ class WebAudio final : public SoundSink {
   std::unique_ptr<audio::StreamPlayer> player_;
   std::vector<float> buffer_;
   Nanos sounding_until_{0};  // when the last queued entry ends
+  bool in_session_ = false;  // the page's audio is playing, not resting
 };
 
 }  // namespace console::web
