@@ -26,6 +26,7 @@ std::string Output::Close() {
     speaker_.RemoveSink(*recorder_);
     recorder_->Finish(speaker_.Time().Now());
     if (!recorder_->Error().empty()) {
+      recording_failed_ = true;
       if (!closing_words_.empty()) closing_words_ += '\n';
       closing_words_ += recorder_->Error();
     }
@@ -34,9 +35,11 @@ std::string Output::Close() {
   return closing_words_;
 }
 
-std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker) {
-  std::unique_ptr<WavRecorder> recorder;
-  if (!options.wav_file.empty()) recorder = std::make_unique<WavRecorder>(options.wav_file);
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker,
+                                   std::unique_ptr<WavRecorder> recorder) {
+  if (!recorder && !options.wav_file.empty()) {
+    recorder = std::make_unique<WavRecorder>(options.wav_file);
+  }
   std::unique_ptr<SdlDevice> device;
   std::string notice;
   if (!options.mute) {

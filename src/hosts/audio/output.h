@@ -31,6 +31,9 @@ class Output {
   // afterwards, one line each: the notice and a recording that failed; empty when none.
   // Later calls return the same and do nothing else.
   std::string Close();
+  // The recording stopped early or its file could not be closed (known after Close): the
+  // program's end counts that as an error.
+  bool RecordingFailed() const { return recording_failed_; }
 
  private:
   Loudspeaker& speaker_;
@@ -38,13 +41,16 @@ class Output {
   std::unique_ptr<WavRecorder> recorder_;
   std::string notice_;
   bool closed_ = false;
+  bool recording_failed_ = false;
   std::string closing_words_;
 };
 
 // Opens the sound for the program: the audio device unless `options.mute` (where none can be
-// opened, a silent output and a notice saying sound is off), and the WAV recorder when
+// opened, a silent output and a notice saying sound is off), and the WAV recording:
+// `recorder` when given (opened before the terminal was taken), else one opened here when
 // `options.wav_file` is set (FatalError when that file cannot be written). Call it with the
 // loudspeaker still silent; it prints nothing, so the screen may already be up.
-std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker);
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker,
+                                   std::unique_ptr<WavRecorder> recorder = nullptr);
 
 }  // namespace console::audio
