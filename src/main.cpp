@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   }
   const command_line::Options& options = line.options;
   PutOwnFolderFirstOnPath();
+  // A file grown past the largest size the system allows (RLIMIT_FSIZE) is a failed write
+  // that the game reports, as it does a full disk, not a signal that would end it at once
+  // with the terminal still taken.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   // The files the player named are opened before the terminal is taken, so that a name
   // that cannot be used is refused while the player can read why.

@@ -100,7 +100,7 @@ int PrintAnswer(std::FILE* out, const std::string& text) {
   const bool flushed = std::fflush(out) == 0;
   if (written && flushed && std::ferror(out) == 0) return 0;
   const int error = errno != 0 ? errno : EIO;
-  std::fprintf(stderr, "tarvo: cannot write the answer: %s\n", std::strerror(error));
+  std::fprintf(stderr, "tarvo: cannot write to the standard output: %s\n", std::strerror(error));
   return 1;
 }
 

@@ -43,7 +43,7 @@ std::string UsageText();
 std::string VersionText();
 
 // Writes an answer (the help, the version) to `out` and makes sure it arrived: 0, or 1 after
-// telling the standard error "tarvo: cannot write the answer: <reason>" (a full device, a
+// telling the standard error "tarvo: cannot write to the standard output: <reason>" (a full device, a
 // closed pipe).
 int PrintAnswer(std::FILE* out, const std::string& text);
 

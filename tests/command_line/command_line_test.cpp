@@ -121,7 +121,7 @@ TEST(PrintAnswer, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
   std::fread(said, 1, sizeof said - 1, words);
   std::fclose(words);
   EXPECT_EQ(status, 1);
-  EXPECT_STREQ(said, "tarvo: cannot write the answer: No space left on device\n");
+  EXPECT_STREQ(said, "tarvo: cannot write to the standard output: No space left on device\n");
 
   std::FILE* null = std::fopen("/dev/null", "w");
   ASSERT_NE(null, nullptr);
