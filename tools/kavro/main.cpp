@@ -334,6 +334,7 @@ constexpr const char* kUsage =
     "Shows a text file full-screen: the help text of Tarvolenquistramonde, for one.\n"
     "A FILE named without a folder is looked for among the game's help texts first,\n"
     "then in the current folder. Not on a terminal, the file is written out whole.\n"
+    "Only a regular file of at most 8 MiB is shown.\n"
     "\n"
     "  Down, j, Enter        a line down       Up, k, y        a line up\n"
     "  Page Down, Space, f   a page down       Page Up, b      a page up\n"
