@@ -11,7 +11,7 @@ and never waited on. A recording that fails in the middle, its file grown past t
 size allowed (prlimit --fsize, as a full disk would), is told at the end, the game ends with
 status 1 and the terminal restored, and the WAV header counts exactly the samples in the
 file. A screenshot that cannot be written at the end is told likewise, and leaves no broken
-picture behind. "--wav=--mute" names that file on purpose.
+picture behind. "--wav --mute" is refused, and "--wav=--mute" names that file on purpose.
 """
 
 import os
@@ -181,14 +181,18 @@ def a_value_with_an_equals_sign_is_taken_as_it_is(work, tarvo):
     check(status == 2 and err == "tarvo: --wav needs a file name\nTry 'tarvo --help'.\n",
           f"tarvo --wav --mute: status {status}, {err!r}")
     check(not os.path.exists(os.path.join(work, "--mute")), "--wav took --mute as its file")
-    pane = Pane(work, "equals").start(tarvo, "--mute", "--wav=--mute")
+    pane = Pane(work, "equals").start(tarvo, "--mute", "--wav=--mute", "--screenshot",
+                                      "shot.png")
     try:
         pane.on_board()
         pane.tmux.keys("Escape")
         pane.confirm()
         pane.check_restored(pane.ended(), 0)
         size, riff, data = wav_header(pane.file("--mute"))
-        check(data == size - 44 and data > 0, f"--mute: {size} bytes, data size {data}")
+        check(data == size - 44 and riff == size - 8 and data > 0,
+              f"--mute: {size} bytes, data size {data}")
+        with open(pane.file("shot.png"), "rb") as f:
+            check(f.read(8) == b"\x89PNG\r\n\x1a\n", "shot.png is no PNG file")
     finally:
         pane.close()
 
