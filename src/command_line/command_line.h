@@ -42,9 +42,9 @@ std::string UsageText();
 // The text of --version: "tarvo VERSION" and the licence.
 std::string VersionText();
 
-// Writes an answer (the help, the version) to `out` and makes sure it arrived: 0, or 1 after
-// telling the standard error "tarvo: cannot write to the standard output: <reason>" (a full device, a
-// closed pipe).
+// Writes an answer (the help, the version) to `out` and makes sure it arrived: 0, or 1
+// after telling the standard error "tarvo: cannot write to the standard output: <reason>"
+// (a full device, a closed pipe).
 int PrintAnswer(std::FILE* out, const std::string& text);
 
 }  // namespace command_line

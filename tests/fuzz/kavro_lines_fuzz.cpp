@@ -45,7 +45,8 @@ void ExpectShownRuns(const std::wstring& line, int left, int width, const std::w
       fuzz::Expect(runs[r - 1].marked != run.marked, "two runs that could be one");
     }
     for (std::size_t i = run.first; i < run.first + run.count; ++i) {
-      fuzz::Expect(in_match[i] == run.marked, "marked where the pattern is not, or not where it is");
+      fuzz::Expect(in_match[i] == run.marked,
+                   "marked where the pattern is not, or not where it is");
       column += std::max(0, wcwidth(line[i]));
     }
   }

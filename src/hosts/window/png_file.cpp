@@ -89,8 +89,10 @@ std::string WritePng(OutputFile& file, const Picture& picture) {
   if (::ftruncate(file.Descriptor(), 0) != 0 ||
       !WriteAll(file.Descriptor(), bytes.data(), bytes.size())) {
     const int error = errno;
-    // What could not be written whole is no picture: a file made for it goes again.
-    ::ftruncate(file.Descriptor(), 0);
+    // What could not be written whole is no picture: a file made for it goes again, and
+    // one written over is emptied if it can be.
+    const bool emptied = ::ftruncate(file.Descriptor(), 0) == 0;
+    static_cast<void>(emptied);
     file.Close();
     return failed(error);
   }

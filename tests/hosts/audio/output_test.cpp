@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/audio/wav_file.h"
 #include "console/sound_test_clock.h"
+#include "hosts/audio/wav_file.h"
 #include "support/memory_recording_file.h"
 
 namespace console::audio {
@@ -140,10 +140,10 @@ TEST_F(OutputTest, ARecordingThatStoppedEarlyIsToldAndCountsAsFailed) {
   auto disk = std::make_shared<testing_support::MemoryDisk>();
   disk->room = 44 + 2 * 1000;  // room for 1000 samples: a forty-fourth of a second
   {
-    std::unique_ptr<Output> output = OpenOutput(
-        {true, "ignored.wav"}, speaker,
-        std::make_unique<WavRecorder>(
-            std::make_unique<testing_support::MemoryRecordingFile>(disk), "full.wav"));
+    std::unique_ptr<Output> output =
+        OpenOutput({true, "ignored.wav"}, speaker,
+                   std::make_unique<WavRecorder>(
+                       std::make_unique<testing_support::MemoryRecordingFile>(disk), "full.wav"));
     speaker.PlayMusic("MB L4 A");
     clock.Advance(std::chrono::seconds(1));
     const std::string words = output->Close();
@@ -155,10 +155,9 @@ TEST_F(OutputTest, ARecordingThatStoppedEarlyIsToldAndCountsAsFailed) {
 
   std::unique_ptr<Output> whole = OpenOutput(
       {true, ""}, speaker,
-      std::make_unique<WavRecorder>(
-          std::make_unique<testing_support::MemoryRecordingFile>(
-              std::make_shared<testing_support::MemoryDisk>()),
-          "whole.wav"));
+      std::make_unique<WavRecorder>(std::make_unique<testing_support::MemoryRecordingFile>(
+                                        std::make_shared<testing_support::MemoryDisk>()),
+                                    "whole.wav"));
   EXPECT_EQ(whole->Close(), "");
   EXPECT_FALSE(whole->RecordingFailed());
 }

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-#include "hosts/audio/wav_file.h"
 #include "console/fatal_error.h"
 #include "console/loudspeaker.h"
 #include "console/sound_test_clock.h"
+#include "hosts/audio/wav_file.h"
 #include "support/memory_recording_file.h"
 
 namespace console::audio {
@@ -153,8 +153,8 @@ TEST(WavRecorderOnAFullDisk, TheHeaderCountsExactlyTheSamplesKeptWhereverTheDisk
     Loudspeaker speaker{clock};
     auto disk = std::make_shared<testing_support::MemoryDisk>();
     disk->room = room;
-    WavRecorder recorder(std::make_unique<testing_support::MemoryRecordingFile>(disk),
-                         "full.wav", kRate);
+    WavRecorder recorder(std::make_unique<testing_support::MemoryRecordingFile>(disk), "full.wav",
+                         kRate);
     speaker.AddSink(recorder);
     speaker.PlayMusic("MB T120 L4 CDEFGAB");  // 3.5 seconds: more than any room here
     clock.Advance(std::chrono::seconds(4));

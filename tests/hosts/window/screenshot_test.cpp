@@ -12,7 +12,6 @@
 #include "console/fatal_error.h"
 #include "hosts/common/pc_palette.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/common/pc_palette.h"
 #include "hosts/window/png_file.h"
 #include "hosts/window/png_reader.h"
 #include "support/scratch_folder.h"
