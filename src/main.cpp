@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,88 +11,18 @@
 #include <optional>
 #include <string>
 
-#include "about.h"
-#include "hosts/audio/output.h"
-#include "hosts/audio/sound_options.h"
+#include "command_line/command_line.h"
 #include "console/console.h"
 #include "console/fatal_error.h"
+#include "flow/game.h"
+#include "hosts/audio/output.h"
+#include "hosts/audio/wav_recorder.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_host.h"
-#include "hosts/window/window_options.h"
-#include "flow/game.h"
 #include "rules/game_state.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: tarvo [OPTION]...\n"
-    "Tarvolenquistramonde v(1.0): find the computer's four different digits.\n"
-    "After each guess, \"+n\" counts the digits in their place and \"-n\" the digits\n"
-    "that stand elsewhere in the secret; \"0\" means none of them.\n"
-    "\n"
-    "Keys on the board: F1 Help, F2 Pause, F3 Snitch the number, F4 Reset, Esc Quit.\n"
-    "The game needs a terminal of at least 80 x 25, or a window with --window.\n"
-    "\n"
-    "  --intro            show the title screen, even if it was shown since the\n"
-    "                     machine started\n";
-
-constexpr const char* kUsageEnd =
-    "  --help             show this help and exit\n"
-    "  --version          show the version and the licence and exit\n";
-
-// What the command line asked for: the options of the hosts and of the game's start.
-struct Options {
-  console::audio::SoundOptions sound;
-  console::window::WindowOptions window;
-  flow::StartOptions start;
-};
-
-int Refuse(const std::string& message) {
-  std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", message.c_str());
-  return 2;
-}
-
-// Reads the command line into `options`; nullopt to go on and play, else the exit status
-// after an answer (help, version) or an error. "--" ends the options; the game takes no
-// other arguments.
-std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") {
-      if (i + 1 < argc) return Refuse(std::string("unexpected argument '") + argv[i + 1] + "'");
-      break;
-    }
-    if (const auto taken = console::window::TakeWindowOption(argc, argv, i, options.window)) {
-      if (taken->empty()) continue;
-      return Refuse(*taken);
-    }
-    if (const auto taken = console::audio::TakeSoundOption(argc, argv, i, options.sound)) {
-      if (taken->empty()) continue;
-      return Refuse(*taken);
-    }
-    if (arg == "--intro") {
-      options.start.intro_now = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(console::window::kWindowUsage, stdout);
-      std::fputs(console::audio::kSoundUsage, stdout);
-      std::fputs(kUsageEnd, stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("tarvo %s\n%s", about::kVersion, about::kCopyrightLines);
-      return 0;
-    } else if (arg.starts_with("-")) {
-      return Refuse("unknown option '" + arg + "'");
-    } else {
-      return Refuse("unexpected argument '" + arg + "'");
-    }
-  }
-  if (options.window.scale_given && !options.window.window) {
-    return Refuse("--scale applies to the window only: add --window");
-  }
-  return std::nullopt;
-}
 
 // Puts the folder of this program first on the PATH, so that the command interpreter finds
 // the help viewer kavro that was installed (or built) beside the game, whatever the PATH
@@ -117,26 +48,55 @@ void PutOwnFolderFirstOnPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (const auto answered = ParseArguments(argc, argv, options)) return *answered;
-  const console::audio::SoundOptions& sound_options = options.sound;
-  const console::window::WindowOptions& window_options = options.window;
+  const command_line::CommandLine line = command_line::ReadCommandLine(argc, argv);
+  switch (line.action) {
+    case command_line::Action::kHelp:
+      return command_line::PrintAnswer(stdout, command_line::UsageText());
+    case command_line::Action::kVersion:
+      return command_line::PrintAnswer(stdout, command_line::VersionText());
+    case command_line::Action::kRefuse:
+      std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", line.error.c_str());
+      return 2;
+    case command_line::Action::kPlay:
+      break;
+  }
+  const command_line::Options& options = line.options;
   PutOwnFolderFirstOnPath();
+  // A file grown past the largest size the system allows (RLIMIT_FSIZE) is a failed write
+  // that the game reports, as it does a full disk, not a signal that would end it at once
+  // with the terminal still taken.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  // The files the player named are opened before the terminal is taken, so that a name
+  // that cannot be used is refused while the player can read why.
+  std::optional<console::window::PendingScreenshot> screenshot;
+  std::unique_ptr<console::audio::WavRecorder> recorder;
+  try {
+    if (!options.window.screenshot.empty()) screenshot.emplace(options.window.screenshot);
+    if (!options.sound.wav_file.empty()) {
+      recorder = std::make_unique<console::audio::WavRecorder>(options.sound.wav_file);
+    }
+  } catch (const console::FatalError& error) {
+    std::fprintf(stderr, "tarvo: %s\n", error.what());
+    return 1;
+  }
 
   std::string fatal;
   std::string sound_words;       // "sound is off", a failed recording: read after the game
   std::string screenshot_words;  // a screenshot that could not be written
+  bool recording_failed = false;
   int signal_number = 0;
   try {
     std::unique_ptr<console::TerminalHost> terminal;
     std::unique_ptr<console::WindowHost> window;
-    if (window_options.window) {
-      window = std::make_unique<console::WindowHost>(window_options.scale);
+    if (options.window.window) {
+      window = std::make_unique<console::WindowHost>(options.window.scale);
     } else {
       terminal = std::make_unique<console::TerminalHost>();
     }
     console::Console con(window ? static_cast<console::Host&>(*window) : *terminal);
-    const auto sound = console::audio::OpenOutput(sound_options, con.Speaker());
+    const auto sound =
+        console::audio::OpenOutput(options.sound, con.Speaker(), std::move(recorder));
     rules::GameState game;
     try {
       flow::RunGame(con, game, options.start);
@@ -149,15 +109,16 @@ int main(int argc, char** argv) {
       if (terminal) terminal->SkipFinalScreen();
       con.Shutdown();
     }
-    if (!window_options.screenshot.empty()) {
-      screenshot_words = console::window::WriteScreenshot(con, window_options.screenshot);
-    }
+    if (screenshot) screenshot->Take(con);
     sound_words = sound->Close();
+    recording_failed = sound->RecordingFailed();
   } catch (const console::FatalError& error) {
     // The host could not start, or failed while giving the terminal back.
     fatal = error.what();
   }
-  // The terminal is restored by now.
+  // The terminal is restored by now, and the window gone: the picture is written only now,
+  // so that however long its file takes, the terminal is the player's again.
+  if (screenshot) screenshot_words = screenshot->Write();
   for (std::size_t from = 0; from < sound_words.size();) {
     const std::size_t end = std::min(sound_words.find('\n', from), sound_words.size());
     std::fprintf(stderr, "tarvo: %s\n", sound_words.substr(from, end - from).c_str());
@@ -168,5 +129,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());
     return 1;
   }
-  return signal_number != 0 ? 128 + signal_number : 0;
+  if (signal_number != 0) return 128 + signal_number;
+  return recording_failed || !screenshot_words.empty() ? 1 : 0;
 }

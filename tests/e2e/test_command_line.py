@@ -5,9 +5,10 @@
 Usage: test_command_line.py path/to/tarvo
 
 --help fits 79 columns and names every option; --version names the version and the
-licence; "--" ends the options; a wrong option or argument, and an option of the window
-without --window, are refused with status 2 and a line that says why. kavro is the one
-built beside tarvo.
+licence; either answer to a full device (/dev/full) ends with status 1 and a line that says
+so; "--" ends the options; a wrong option or argument, an option of the window without
+--window, and an option that takes a value followed by another option instead, are refused
+with status 2 and a line that says why. kavro is the one built beside tarvo.
 """
 
 import os
@@ -49,6 +50,17 @@ def check_version(program, status, text):
           f"{program} --version names no copyright")
 
 
+def to_a_full_device(program, *args):
+    """--help or --version written to /dev/full: status 1 and one line on the standard error."""
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([program, *args], stdout=full, stderr=subprocess.PIPE,
+                                text=True, stdin=subprocess.DEVNULL, timeout=20)
+    name = os.path.basename(program)
+    expected = f"{name}: cannot write to the standard output: No space left on device\n"
+    check(result.returncode == 1 and result.stderr == expected,
+          f"{name} {' '.join(args)} > /dev/full: status {result.returncode}, {result.stderr!r}")
+
+
 def refused(program, args, words):
     status, out, err = run(program, *args)
     check(status == 2 and out == "" and words in err and err.count("\n") == 2,
@@ -61,12 +73,18 @@ def tarvo_command_line(work, tarvo):
     check(out.startswith("Usage: tarvo "), "tarvo --help starts with no usage line")
     check_help("tarvo", out, TARVO_OPTIONS)
     check_version(tarvo, *run(tarvo, "--version")[:2])
+    to_a_full_device(tarvo, "--help")
+    to_a_full_device(tarvo, "--version")
 
     refused(tarvo, ["--scale=integer"], "--window")
     refused(tarvo, ["--scale", "aspect", "--mute"], "--window")
     refused(tarvo, ["--bogus"], "unknown option '--bogus'")
     refused(tarvo, ["board"], "unexpected argument 'board'")
     refused(tarvo, ["--", "--help"], "unexpected argument '--help'")
+    # An option's value is never the next option: "--wav=--mute" would name that file.
+    refused(tarvo, ["--wav", "--mute"], "--wav needs a file name")
+    refused(tarvo, ["--screenshot", "--", "x"], "--screenshot needs a file name")
+    refused(tarvo, ["--window", "--scale", "--mute"], "--scale needs aspect or integer")
     # "--" alone ends the options and the game starts: here without a terminal, which the
     # terminal host refuses in its own words.
     status, _, err = run(tarvo, "--mute", "--")
@@ -79,6 +97,8 @@ def kavro_command_line(work, tarvo):
     check(status == 0 and err == "", f"kavro --help: status {status}, {err!r}")
     check_help("kavro", out, ["--help", "--version", "--"])
     check_version(kavro, *run(kavro, "--version")[:2])
+    to_a_full_device(kavro, "--help")
+    to_a_full_device(kavro, "--version")
     refused(kavro, [], "no file to show")
     refused(kavro, ["a", "b"], "one file at a time")
     refused(kavro, ["-x"], "unknown option '-x'")

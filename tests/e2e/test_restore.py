@@ -5,8 +5,9 @@ Usage: test_restore.py path/to/tarvo
 
 tarvo runs inside tmux at 80 x 25, once for each way out: the three ends of the game
 (F2 at the intro, Esc and Y on the board, F2 and Y on the win screen), Ctrl+C, SIGTERM,
-SIGHUP and SIGINT sent with kill, a fatal error after the terminal was taken over (a WAV
-recording into a folder that does not exist), and SIGTERM while the help viewer runs. After
+SIGHUP and SIGINT sent with kill, a fatal error at the start (a WAV recording into a folder
+that does not exist, refused before the terminal is taken), and SIGTERM while the help
+viewer runs; test_named_files.py ends a game whose recording failed on the way. After
 each, the tty modes (`stty -g`) are the ones from before the start, the cursor is visible,
 no alternate screen is left on and "scr.tmp" is gone. After SIGKILL during help the file may
 stay behind; the test only cleans up. A terminal that goes away during the intro, with no
@@ -215,7 +216,7 @@ def sent(signal_number):
 
 
 def fatal_error(run):
-    # The recording is opened after the terminal is taken over; its folder does not exist.
+    # The recording's folder does not exist: refused before the terminal is taken.
     return run.ended(), 1
 
 

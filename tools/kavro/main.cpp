@@ -1,12 +1,15 @@
 // kavro: the help viewer the game starts on F1 ("kavro readme.hlp"). Shows a text file
 // full-screen with the keys of the arrows and of `less`: Space and b page, j and k step,
 // g and G go to the ends, / finds a text and n and N find it again; q or Esc leaves. The
-// terminal is given back as it was found on every way out, a signal included.
+// terminal is given back as it was found on every way out, a signal included; a terminal
+// that goes away (a hang-up, the end of its input) ends kavro too. It sleeps while no key
+// comes, and reads no file that is not a regular one of a sensible size.
 #include <curses.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <csignal>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include "about.h"
+#include "kavro/input_wait.h"
+#include "kavro/line_view.h"
 #include "kavro/status_line.h"
 #include "kavro/text_file.h"
 #include "kavro/text_search.h"
@@ -33,8 +38,9 @@
 namespace {
 
 constexpr int kEscape = 27;
-constexpr int kKeyWaitMs = 200;  // how soon a signal is noticed while no key comes
 constexpr int kEscapeDelayMs = 25;
+// The signals that end kavro, and the resize, which curses turns into KEY_RESIZE.
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 
 // The signal that asked kavro to end, 0 while none did. A signal handler can reach only a
 // variable of static storage, so this flag is the program's one global.
@@ -48,6 +54,47 @@ void CatchEndSignals() {
   sigemptyset(&action.sa_mask);
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     sigaction(signal_number, &action, nullptr);
+  }
+}
+
+// Holds the signals of kHeldSignals back while it lives, except while kavro sleeps for input
+// (with WhileWaiting() as the mask): so none comes between looking for it and sleeping.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : kHeldSignals) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+  const sigset_t& WhileWaiting() const { return before_; }
+
+ private:
+  sigset_t before_;
+};
+
+// Why kavro stops reading keys, if it does before the player leaves.
+struct Ending {
+  const sigset_t& wait_mask;
+  bool terminal_gone = false;  // the terminal hung up or its input ended
+};
+
+// Waits for a key: `read` reads one without waiting (true when it got one), and while it
+// gets none kavro sleeps until input arrives. False when kavro is to end instead: a signal
+// asked for it, or the terminal is gone (noted in `ending`).
+template <typename Read>
+bool NextKey(Read read, Ending& ending) {
+  for (;;) {
+    if (end_signal != 0) return false;
+    if (read()) return true;
+    if (end_signal != 0) return false;
+    if (kavro::WaitForInput(STDIN_FILENO, ending.wait_mask) == kavro::InputState::kGone) {
+      ending.terminal_gone = true;
+      return false;
+    }
   }
 }
 
@@ -70,7 +117,7 @@ class CursesScreen {
     keypad(stdscr, TRUE);
     curs_set(0);
     set_escdelay(kEscapeDelayMs);
-    timeout(kKeyWaitMs);
+    nodelay(stdscr, TRUE);  // keys are read once WaitForInput says there are some
   }
   ~CursesScreen() {
     if (screen_ == nullptr) return;
@@ -127,30 +174,11 @@ std::optional<kavro::ViewMove> MoveForKey(int key) {
 // One line on screen row `row`, from text column `left` on, cut at the window's edge; the
 // places that hold the pattern being searched for stand out.
 void DrawLine(int row, const std::wstring& line, int left, const std::wstring& pattern) {
-  std::vector<bool> marked(line.size(), false);
-  for (const kavro::Match& match : kavro::FindInLine(line, pattern)) {
-    std::fill(marked.begin() + static_cast<std::ptrdiff_t>(match.begin),
-              marked.begin() + static_cast<std::ptrdiff_t>(match.end), true);
-  }
-  int column = 0;
-  std::size_t first = 0;
-  while (first < line.size() && column < left) column += std::max(0, wcwidth(line[first++]));
-  std::size_t count = 0;
-  int width = column - left;
-  while (first + count < line.size()) {
-    const int w = std::max(0, wcwidth(line[first + count]));
-    if (width + w > COLS) break;
-    width += w;
-    ++count;
-  }
-  move(row, std::max(0, column - left));
-  for (std::size_t run = first; run < first + count;) {
-    std::size_t end = run;
-    while (end < first + count && marked[end] == marked[run]) ++end;
-    if (marked[run]) attron(A_STANDOUT);
-    addnwstr(line.c_str() + run, static_cast<int>(end - run));
-    if (marked[run]) attroff(A_STANDOUT);
-    run = end;
+  for (const kavro::ShownRun& run : kavro::ShownRuns(line, left, COLS, pattern)) {
+    move(row, run.column);
+    if (run.marked) attron(A_STANDOUT);
+    addnwstr(line.c_str() + run.first, static_cast<int>(run.count));
+    if (run.marked) attroff(A_STANDOUT);
   }
 }
 
@@ -187,17 +215,17 @@ std::string Narrow(const std::wstring& text) {
 
 // Reads the text to search for on the status row after "/": Enter takes it, Esc or a
 // Backspace on an empty text gives up (nullopt), Backspace rubs out the last character.
-std::optional<std::wstring> ReadPattern() {
+std::optional<std::wstring> ReadPattern(Ending& ending) {
   std::wstring typed;
   std::optional<std::wstring> result;
   curs_set(1);
-  while (end_signal == 0) {
+  for (;;) {
     DrawStatusRow("/" + Narrow(typed));
     move(LINES - 1, std::min(COLS - 1, 1 + kavro::LineWidth(typed)));
     refresh();
     wint_t key = 0;
-    const int kind = get_wch(&key);
-    if (kind == ERR) continue;  // no key yet: look at the signal again
+    int kind = ERR;
+    if (!NextKey([&] { return (kind = get_wch(&key)) != ERR; }, ending)) break;
     const bool is_char = kind == OK;
     const bool is_code = kind == KEY_CODE_YES;
     if ((is_char && (key == L'\n' || key == L'\r')) || (is_code && key == KEY_ENTER)) {
@@ -216,8 +244,9 @@ std::optional<std::wstring> ReadPattern() {
   return result;
 }
 
-// Shows the lines until the player leaves or a signal ends it. Returns the exit status.
-int Show(const std::string& name, const std::vector<std::wstring>& lines) {
+// Shows the lines until the player leaves, a signal ends it or the terminal goes away (then
+// `terminal_gone` is set). Returns the exit status.
+int Show(const std::string& name, const std::vector<std::wstring>& lines, bool& terminal_gone) {
   int widest = 0;
   for (const auto& line : lines) widest = std::max(widest, kavro::LineWidth(line));
   CursesScreen screen;
@@ -226,11 +255,13 @@ int Show(const std::string& name, const std::vector<std::wstring>& lines) {
     std::fprintf(stderr, "kavro: cannot use the terminal (TERM=%s)\n", term ? term : "");
     return 1;
   }
+  const HeldSignals held;
+  Ending ending{held.WhileWaiting()};
   kavro::ViewPosition at;
   kavro::TextSearch search;
   std::string notice;  // shown on the status row instead, until the next key
   bool redraw = true;
-  while (end_signal == 0) {
+  for (;;) {
     const kavro::ViewExtent extent = ExtentNow(lines, widest);
     at = kavro::Clamp(at, extent);  // the window may have grown or shrunk
     if (redraw) {
@@ -242,8 +273,8 @@ int Show(const std::string& name, const std::vector<std::wstring>& lines) {
       refresh();
       redraw = false;
     }
-    const int key = getch();
-    if (key == ERR) continue;
+    int key = ERR;
+    if (!NextKey([&] { return (key = getch()) != ERR; }, ending)) break;
     if (!notice.empty()) {
       notice.clear();
       redraw = true;
@@ -254,7 +285,7 @@ int Show(const std::string& name, const std::vector<std::wstring>& lines) {
     if (key == KEY_RESIZE) {
       redraw = true;
     } else if (key == '/') {
-      const std::optional<std::wstring> pattern = ReadPattern();
+      const std::optional<std::wstring> pattern = ReadPattern(ending);
       redraw = true;
       if (pattern) {
         searched = true;
@@ -280,8 +311,22 @@ int Show(const std::string& name, const std::vector<std::wstring>& lines) {
       }
     }
   }
-  return 0;
+  terminal_gone = ending.terminal_gone;
+  return terminal_gone ? 1 : 0;
 }
+
+// Writes `size` bytes to the standard output and makes sure they arrived: 0, or 1 after
+// saying why on the standard error (a full device, a closed pipe).
+int WriteOut(const char* bytes, std::size_t size) {
+  errno = 0;
+  const bool written = std::fwrite(bytes, 1, size, stdout) == size;
+  if (std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "kavro: cannot write to the standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
+int WriteOut(const std::string& text) { return WriteOut(text.data(), text.size()); }
 
 constexpr const char* kUsage =
     "Usage: kavro [--] FILE\n"
@@ -289,6 +334,7 @@ constexpr const char* kUsage =
     "Shows a text file full-screen: the help text of Tarvolenquistramonde, for one.\n"
     "A FILE named without a folder is looked for among the game's help texts first,\n"
     "then in the current folder. Not on a terminal, the file is written out whole.\n"
+    "Only a regular file of at most 8 MiB is shown.\n"
     "\n"
     "  Down, j, Enter        a line down       Up, k, y        a line up\n"
     "  Page Down, Space, f   a page down       Page Up, b      a page up\n"
@@ -311,12 +357,10 @@ std::optional<std::string> ParseArguments(int argc, char** argv, int& status) {
     if (!options_ended && arg == "--") {
       options_ended = true;
     } else if (!options_ended && (arg == "--help" || arg == "-h")) {
-      std::fputs(kUsage, stdout);
-      status = 0;
+      status = WriteOut(kUsage);
       return std::nullopt;
     } else if (!options_ended && arg == "--version") {
-      std::printf("kavro %s\n%s", about::kVersion, about::kCopyrightLines);
-      status = 0;
+      status = WriteOut(std::string("kavro ") + about::kVersion + "\n" + about::kCopyrightLines);
       return std::nullopt;
     } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
       std::fprintf(stderr, "kavro: unknown option '%s'\nTry 'kavro --help'.\n", arg.c_str());
@@ -345,17 +389,17 @@ int main(int argc, char** argv) {
   const auto help_folders = kavro::HelpFolders(ProgramFolder(argv[0]), KAVRO_INSTALLED_HELP);
   const kavro::TextFile file = kavro::ReadFirstFound(kavro::PlacesToLook(*name, help_folders));
   if (file.error != 0) {
-    std::fprintf(stderr, "kavro: cannot open %s: %s\n", name->c_str(), std::strerror(file.error));
+    std::fprintf(stderr, "kavro: cannot open %s: %s\n", name->c_str(), file.reason.c_str());
     return 1;
   }
   // Not on a terminal (a pipe, a file): the text goes out as it is.
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    const bool written =
-        std::fwrite(file.bytes.data(), 1, file.bytes.size(), stdout) == file.bytes.size();
-    return std::fflush(stdout) == 0 && written ? 0 : 1;
+    return WriteOut(file.bytes.data(), file.bytes.size());
   }
   CatchEndSignals();
-  const int shown = Show(*name, kavro::DisplayLines(file.bytes));
+  bool terminal_gone = false;
+  const int shown = Show(*name, kavro::DisplayLines(file.bytes), terminal_gone);
+  if (terminal_gone) std::fputs("kavro: the terminal went away\n", stderr);
   if (end_signal != 0) {
     // The terminal is back; now end as the signal would have, so the caller sees it.
     const int signal_number = end_signal;

@@ -20,19 +20,26 @@ std::vector<std::filesystem::path> HelpFolders(const std::filesystem::path& prog
 std::vector<std::filesystem::path> PlacesToLook(
     const std::string& name, const std::vector<std::filesystem::path>& help_folders);
 
+// The largest file kavro shows: many times any help text, and still shown at once.
+inline constexpr std::size_t kLargestFile = 8 << 20;
+
 // A file read whole, or the errno of why it could not be: the error of the first place when
 // the file is missing everywhere, else the error of the place where it stands but cannot be
-// read (a folder of that name gives EISDIR).
+// read. Only a regular file of at most kLargestFile bytes is read: a folder gives EISDIR, a
+// FIFO, a device or a socket ENODEV, and a larger file EFBIG. Opening never waits (a FIFO
+// without a writer would), and no more than kLargestFile bytes are ever read.
 struct TextFile {
   std::string bytes;
   std::filesystem::path place;  // where it was found
   int error = 0;
+  std::string reason;  // when error is not 0: why, in words ("it is a FIFO, not a file")
 };
 TextFile ReadFirstFound(const std::vector<std::filesystem::path>& places);
 
 // The text as lines to show, in the current locale's encoding: a line end is LF or CR LF,
-// a tab moves to the next multiple of 8 columns, other control characters and bytes that
-// are no character show as '?'. A last line without a line end is kept.
+// a tab moves to the next multiple of 8 columns, other control characters, characters the
+// terminal cannot show and bytes that are no character show as '?'. A last line without a
+// line end is kept. The time it takes grows with the text's length only.
 std::vector<std::wstring> DisplayLines(const std::string& bytes);
 
 // Columns a line takes on the terminal.

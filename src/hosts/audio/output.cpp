@@ -41,6 +41,7 @@ std::string Output::Close() {
   if (recorder_) {
     speaker_.RemoveSink(*recorder_);
     recorder_->Finish(speaker_.Time().Now());
+    recording_failed_ = !recorder_->Error().empty();
     AddLine(closing_words_, recorder_->Error());
     recorder_.reset();
   }
@@ -59,9 +60,11 @@ std::string LossWords(const DeviceKeeper::History& history) {
   return words;
 }
 
-std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker) {
-  std::unique_ptr<WavRecorder> recorder;
-  if (!options.wav_file.empty()) recorder = std::make_unique<WavRecorder>(options.wav_file);
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker,
+                                   std::unique_ptr<WavRecorder> recorder) {
+  if (!recorder && !options.wav_file.empty()) {
+    recorder = std::make_unique<WavRecorder>(options.wav_file);
+  }
   std::unique_ptr<DeviceKeeper> device;
   std::string notice;
   if (!options.mute) {

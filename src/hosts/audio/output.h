@@ -31,6 +31,9 @@ class Output {
   // afterwards, one line each: the notice, a device that went away during the game, and a
   // recording that failed; empty when none. Later calls return the same and do nothing else.
   std::string Close();
+  // The recording stopped early or its file could not be closed (known after Close): the
+  // program's end counts that as an error.
+  bool RecordingFailed() const { return recording_failed_; }
 
  private:
   Loudspeaker& speaker_;
@@ -38,6 +41,7 @@ class Output {
   std::unique_ptr<WavRecorder> recorder_;
   std::string notice_;
   bool closed_ = false;
+  bool recording_failed_ = false;
   std::string closing_words_;
 };
 
@@ -48,10 +52,12 @@ inline constexpr Nanos kWakeLead = std::chrono::milliseconds(10);
 
 // Opens the sound for a game in real time: the audio device unless `options.mute` (where
 // none can be opened, a silent output and a notice saying sound is off), and the WAV
-// recorder when `options.wav_file` is set (FatalError when that file cannot be written); and
+// recording: `recorder` when given (opened before the terminal was taken), else one opened
+// here when `options.wav_file` is set (FatalError when that file cannot be written); and
 // lets the loudspeaker run kWakeLead ahead. Call it with the loudspeaker still silent; it
 // prints nothing, so the screen may already be up.
-std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker);
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker,
+                                   std::unique_ptr<WavRecorder> recorder = nullptr);
 
 // The line for the player about a device that went away during the game; empty if it never
 // did.

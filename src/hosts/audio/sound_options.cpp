@@ -13,7 +13,9 @@ std::optional<std::string> TakeSoundOption(int argc, const char* const* argv, in
   }
   constexpr std::string_view kWav = "--wav";
   if (arg == kWav) {
-    if (index + 1 >= argc || std::string_view(argv[index + 1]).empty()) {
+    // The next word is the file's name unless it is an option of its own: "--wav --mute"
+    // lacks a name, "--wav=--mute" gives that one on purpose.
+    if (index + 1 >= argc || argv[index + 1][0] == '\0' || argv[index + 1][0] == '-') {
       return std::string("--wav needs a file name");
     }
     options.wav_file = argv[++index];

@@ -19,7 +19,8 @@ inline constexpr const char* kSoundUsage =
 // Reads argv[index] as a sound option: "--mute", "--wav FILE" or "--wav=FILE". Returns
 // nullopt when it is none. Otherwise stores it in `options`, leaves `index` at the option's
 // last word and returns an empty text, or a message when it is broken ("--wav" without a
-// file name).
+// file name). A next word that starts with "-" is never taken as the file's name: "--wav
+// --mute" lacks one, "--wav=--mute" names that file.
 std::optional<std::string> TakeSoundOption(int argc, const char* const* argv, int& index,
                                            SoundOptions& options);
 

@@ -1,12 +1,10 @@
 #include "hosts/audio/wav_recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "console/fatal_error.h"
@@ -27,26 +25,44 @@ void PutLittleEndian(unsigned char* at, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+std::unique_ptr<RecordingFile> OpenOrRefuse(const std::string& path) {
+  try {
+    return OpenRecordingFile(path);
+  } catch (const FatalError& error) {
+    Refuse("--wav", error.what());
+  }
+}
+
 }  // namespace
 
 WavRecorder::WavRecorder(const std::string& path, int sample_rate)
-    : path_(path), rate_(sample_rate), wave_(sample_rate, SquareWave::Shape::kExact, kAmplitude) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) Refuse("--wav", "cannot write " + path + ": " + std::strerror(errno));
-  WriteHeader();
-  if (failed_) {
-    ::close(fd_);
-    fd_ = -1;
-    Refuse("--wav", error_);
+    : WavRecorder(OpenOrRefuse(path), path, sample_rate) {}
+
+WavRecorder::WavRecorder(std::unique_ptr<RecordingFile> file, const std::string& name,
+                         int sample_rate)
+    : name_(name),
+      rate_(sample_rate),
+      file_(std::move(file)),
+      wave_(sample_rate, SquareWave::Shape::kExact, kAmplitude) {
+  // An existing file is emptied first, so that its room on the disk is free for the new
+  // recording; a recording that cannot even begin leaves no file of its own behind.
+  int error = file_->Resize(0);
+  if (error == 0) error = PutHeader();
+  if (error != 0) {
+    file_->Close(false);
+    file_.reset();
+    Refuse("--wav", "cannot write " + name_ + ": " + std::strerror(error));
   }
 }
 
 WavRecorder::~WavRecorder() {
-  if (fd_ >= 0) ::close(fd_);
+  // Not finished: the game never began (its host could not start), or the recording is
+  // cut short here. A file made for it goes again while it holds no sound.
+  if (file_) file_->Close(written_ > 0);
 }
 
 void WavRecorder::Queued(const ScheduledEntry& entry) {
-  if (fd_ < 0 || failed_) return;
+  if (!file_ || failed_) return;
   const std::int64_t origin = NanosToSamples(entry.run_start, rate_);
   // A run that begins within the last sample written starts right after it.
   const std::int64_t start = std::max(origin + TicksToSamples(entry.run_ticks, rate_), written_);
@@ -54,18 +70,18 @@ void WavRecorder::Queued(const ScheduledEntry& entry) {
   if (end <= start) return;
   WriteTone(0, start - written_);  // the silence before it, if the loudspeaker was idle
   WriteTone(entry.entry.frequency, end - start);
-  WriteHeader();
+  UpdateHeader();
 }
 
 void WavRecorder::Silenced(Nanos at) {
-  if (fd_ < 0 || failed_) return;
+  if (!file_ || failed_) return;
   const std::int64_t cut = NanosToSamples(at, rate_);
   if (cut < written_) Truncate(cut);
-  WriteHeader();
+  UpdateHeader();
 }
 
 void WavRecorder::Finish(Nanos end) {
-  if (fd_ < 0) return;
+  if (!file_) return;
   if (!failed_) {
     const std::int64_t last = NanosToSamples(end, rate_);
     if (last < written_) {
@@ -73,12 +89,11 @@ void WavRecorder::Finish(Nanos end) {
     } else {
       WriteTone(0, last - written_);
     }
+    UpdateHeader();
   }
-  WriteHeader();
-  if (::close(fd_) != 0 && error_.empty()) {
-    error_ = "recording to " + path_ + " failed: " + std::strerror(errno);
-  }
-  fd_ = -1;
+  const int error = file_->Close(true);
+  file_.reset();
+  if (error != 0 && error_.empty()) error_ = Failure(error);
 }
 
 void WavRecorder::WriteTone(int frequency, std::int64_t count) {
@@ -93,23 +108,30 @@ void WavRecorder::WriteTone(int frequency, std::int64_t count) {
       const auto sample = static_cast<std::int16_t>(std::lround(render_[i]));
       PutLittleEndian(&bytes_[2 * i], static_cast<std::uint16_t>(sample), 2);
     }
-    Write(bytes_.data(), n * kBytesPerSample, kHeaderBytes + written_ * kBytesPerSample);
-    if (failed_) return;
+    const int error = file_->WriteAt(bytes_.data(), n * kBytesPerSample,
+                                     kHeaderBytes + written_ * kBytesPerSample);
+    if (error != 0) {
+      Fail(Failure(error));
+      return;
+    }
     written_ += static_cast<std::int64_t>(n);
     count -= static_cast<std::int64_t>(n);
   }
-  if (too_long) Fail("recording to " + path_ + " stopped: the file is full");
-}
-
-void WavRecorder::Truncate(std::int64_t samples) {
-  written_ = samples;
-  if (::ftruncate(fd_, kHeaderBytes + written_ * kBytesPerSample) != 0) {
-    Fail("recording to " + path_ + " failed: " + std::strerror(errno));
+  if (too_long && !failed_) {
+    Fail("recording to " + name_ + " stopped: a WAV file holds no more than " +
+         std::to_string(kMostSamples / rate_ / 3600) + " hours");
   }
 }
 
-void WavRecorder::WriteHeader() {
-  if (fd_ < 0) return;
+void WavRecorder::Truncate(std::int64_t samples) {
+  if (const int error = file_->Resize(kHeaderBytes + samples * kBytesPerSample); error != 0) {
+    Fail(Failure(error));
+    return;
+  }
+  written_ = samples;
+}
+
+int WavRecorder::PutHeader() {
   const auto data_bytes = static_cast<std::uint32_t>(written_ * kBytesPerSample);
   std::array<unsigned char, kHeaderBytes> h{};
   std::memcpy(&h[0], "RIFF", 4);
@@ -124,28 +146,31 @@ void WavRecorder::WriteHeader() {
   PutLittleEndian(&h[34], 16, 2);                                           // bits a sample
   std::memcpy(&h[36], "data", 4);
   PutLittleEndian(&h[40], data_bytes, 4);
-  Write(h.data(), h.size(), 0);
+  return file_->WriteAt(h.data(), h.size(), 0);
 }
 
-void WavRecorder::Write(const void* data, std::size_t size, std::int64_t offset) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    const ssize_t done = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      Fail("recording to " + path_ + " failed: " + std::strerror(done < 0 ? errno : ENOSPC));
-      return;
-    }
-    bytes += done;
-    size -= static_cast<std::size_t>(done);
-    offset += done;
-  }
+void WavRecorder::UpdateHeader() {
+  if (failed_) return;  // Fail put the header right already
+  if (const int error = PutHeader(); error != 0) Fail(Failure(error));
 }
 
 void WavRecorder::Fail(const std::string& what) {
-  // The recording stops here; what was written stays, with its header.
-  if (error_.empty()) error_ = what;
+  if (failed_) return;
   failed_ = true;
+  error_ = what;
+  // The recording stops here: what was written whole stays, with a header that counts it,
+  // and the part of a write that failed on the way goes.
+  if (file_->Resize(kHeaderBytes + written_ * kBytesPerSample) != 0 || PutHeader() != 0) {
+    error_ += "; the end of the file may be broken";
+  }
+}
+
+std::string WavRecorder::Failure(int error_number) const {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f",
+                static_cast<double>(written_) / static_cast<double>(rate_));
+  return "recording to " + name_ + " stopped after " + seconds +
+         " seconds: " + std::strerror(error_number);
 }
 
 }  // namespace console::audio

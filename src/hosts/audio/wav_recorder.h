@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/sound_sink.h"
+#include "hosts/audio/recording_file.h"
 #include "hosts/audio/square_wave.h"
 
 namespace console::audio {
@@ -13,14 +15,23 @@ namespace console::audio {
 // (time 0) with the silences in their places. Each entry is written as soon as it is queued
 // (its samples follow from its schedule), and what a silencing cuts off is truncated again,
 // so the file is ahead of the sound, never behind. The header's sizes are rewritten after
-// every write: the file stays valid however the program ends. The wave is the exact square
-// wave, so a recording can be measured to the sample.
+// every write, and they always count exactly the samples in the file: the file stays valid
+// however the program ends. A write that fails (a full disk) stops the recording there: the
+// file is cut back to the whole samples counted, and Error() says why. The wave is the exact
+// square wave, so a recording can be measured to the sample.
 class WavRecorder final : public SoundSink {
  public:
   static constexpr int kSampleRate = 44100;
 
-  // Creates or empties the file; throws FatalError when it cannot be written.
+  // Records to the file `path` on disk (see OpenRecordingFile): created, or emptied once the
+  // recording begins. Throws FatalError "--wav: cannot write <path>: <reason>" when it cannot
+  // be used or its header cannot be written; then a file it created is gone again.
   explicit WavRecorder(const std::string& path, int sample_rate = kSampleRate);
+  // Records into `file`, called `name` in messages; throws as above.
+  WavRecorder(std::unique_ptr<RecordingFile> file, const std::string& name,
+              int sample_rate = kSampleRate);
+  // Closes the file if Finish did not; one made for this recording that holds no sample yet
+  // is deleted (the game never started).
   ~WavRecorder() override;
   WavRecorder(const WavRecorder&) = delete;
   WavRecorder& operator=(const WavRecorder&) = delete;
@@ -35,20 +46,25 @@ class WavRecorder final : public SoundSink {
   // Why the recording stopped early (a failed write, a full file); empty while it works.
   const std::string& Error() const { return error_; }
   int SampleRate() const { return rate_; }
-  // Samples recorded so far.
+  // Samples recorded so far: exactly those in the file.
   std::int64_t Samples() const { return written_; }
 
  private:
   void WriteTone(int frequency, std::int64_t count);
   void Truncate(std::int64_t samples);
-  void WriteHeader();
-  void Write(const void* data, std::size_t size, std::int64_t offset);
+  // Writes the header for the samples written: 0 or the errno.
+  int PutHeader();
+  // PutHeader while the recording goes on; a failure stops it.
+  void UpdateHeader();
+  // Stops the recording with the reason `what`, the file cut back to the samples counted.
   void Fail(const std::string& what);
+  // The reason a write failed with `error_number`, in words for the player.
+  std::string Failure(int error_number) const;
 
-  std::string path_;
+  std::string name_;
   int rate_;
-  int fd_ = -1;
-  std::int64_t written_ = 0;  // samples in the file's data chunk
+  std::unique_ptr<RecordingFile> file_;  // null once closed
+  std::int64_t written_ = 0;             // samples in the file's data chunk
   SquareWave wave_;
   std::vector<float> render_;
   std::vector<unsigned char> bytes_;

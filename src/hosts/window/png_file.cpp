@@ -1,11 +1,15 @@
 #include "hosts/window/png_file.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "console/fatal_error.h"
+#include "hosts/common/write_all.h"
 
 namespace console::window {
 namespace {
@@ -68,16 +72,32 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
 }
 
 std::string WritePng(const std::string& path, const Picture& picture) {
-  const std::vector<std::uint8_t> bytes = EncodePng(picture);
-  if (bytes.empty()) return "cannot write the screenshot " + path + ": out of memory";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return "cannot write the screenshot " + path + ": " + std::strerror(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int write_error = errno;
-  if (std::fclose(file) != 0 || !written) {
-    return "cannot write the screenshot " + path + ": " +
-           std::strerror(written ? errno : write_error);
+  try {
+    OutputFile file(path);
+    return WritePng(file, picture);
+  } catch (const PlatformError& error) {
+    return error.what();
   }
+}
+
+std::string WritePng(OutputFile& file, const Picture& picture) {
+  const std::vector<std::uint8_t> bytes = EncodePng(picture);
+  const auto failed = [&](int error_number) {
+    return "cannot write the screenshot " + file.Path() + ": " + std::strerror(error_number);
+  };
+  if (bytes.empty()) return "cannot write the screenshot " + file.Path() + ": out of memory";
+  if (::ftruncate(file.Descriptor(), 0) != 0 ||
+      !WriteAll(file.Descriptor(), bytes.data(), bytes.size())) {
+    const int error = errno;
+    // What could not be written whole is no picture: a file made for it goes again, and
+    // one written over is emptied if it can be.
+    const bool emptied = ::ftruncate(file.Descriptor(), 0) == 0;
+    static_cast<void>(emptied);
+    file.Close();
+    return failed(error);
+  }
+  file.Keep();
+  if (const int error = file.Close(); error != 0) return failed(error);
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/output_file.h"
 #include "hosts/common/picture.h"
 
 namespace console::window {
@@ -13,7 +14,12 @@ namespace console::window {
 // that a viewer that heeds it shows the picture at 4:3. Empty when memory runs out.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 
-// Writes EncodePng(picture) to `path`. Empty when written, else the reason in one line.
+// Writes EncodePng(picture) to `path`, opened as an OutputFile (a regular file, never
+// waited on). Empty when written, else the reason in one line.
 std::string WritePng(const std::string& path, const Picture& picture);
+
+// Writes EncodePng(picture) as the whole content of `file` and closes it. Empty when written,
+// else the reason in one line; then a file that was made for it is gone again.
+std::string WritePng(OutputFile& file, const Picture& picture);
 
 }  // namespace console::window

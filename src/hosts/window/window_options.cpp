@@ -6,12 +6,13 @@ namespace console::window {
 namespace {
 
 // The value of "--name=value" or "--name value"; nullopt when argv[index] is not the option.
-// A missing value gives an empty text.
+// A missing value gives an empty text; so does a next word that is an option of its own
+// ("-..."), which is never taken as the value (the value may be given with "=" instead).
 std::optional<std::string> ValueOf(std::string_view name, int argc, const char* const* argv,
                                    int& index) {
   const std::string_view arg = argv[index];
   if (arg == name) {
-    if (index + 1 >= argc) return std::string();
+    if (index + 1 >= argc || argv[index + 1][0] == '-') return std::string();
     return std::string(argv[++index]);
   }
   if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {

@@ -26,7 +26,9 @@ inline constexpr const char* kWindowUsage =
 // Reads argv[index] as one of these options: "--window", "--scale=MODE" or "--scale MODE",
 // "--screenshot FILE" or "--screenshot=FILE". Returns nullopt when it is none. Otherwise
 // stores it in `options`, leaves `index` at the option's last word and returns an empty text,
-// or a message when it is broken (an unknown mode, a missing file name).
+// or a message when it is broken (an unknown mode, a missing file name). A next word that
+// starts with "-" is never taken as the value: "--screenshot --mute" lacks a file name,
+// "--screenshot=--mute" names that file.
 std::optional<std::string> TakeWindowOption(int argc, const char* const* argv, int& index,
                                             WindowOptions& options);
 

@@ -12,6 +12,7 @@
 
 #include "console/sound_test_clock.h"
 #include "hosts/audio/wav_file.h"
+#include "support/memory_recording_file.h"
 
 namespace console::audio {
 namespace {
@@ -133,6 +134,32 @@ TEST_F(OutputTest, RecordsFromProgramStartToTheEnd) {
   EXPECT_EQ(wav.samples[WavRecorder::kSampleRate / 10 - 1], 0);
   EXPECT_NE(wav.samples[WavRecorder::kSampleRate / 10], 0);
   std::filesystem::remove(path);
+}
+
+TEST_F(OutputTest, ARecordingThatStoppedEarlyIsToldAndCountsAsFailed) {
+  auto disk = std::make_shared<testing_support::MemoryDisk>();
+  disk->room = 44 + 2 * 1000;  // room for 1000 samples: a forty-fourth of a second
+  {
+    std::unique_ptr<Output> output =
+        OpenOutput({true, "ignored.wav"}, speaker,
+                   std::make_unique<WavRecorder>(
+                       std::make_unique<testing_support::MemoryRecordingFile>(disk), "full.wav"));
+    speaker.PlayMusic("MB L4 A");
+    clock.Advance(std::chrono::seconds(1));
+    const std::string words = output->Close();
+    EXPECT_EQ(words.rfind("recording to full.wav stopped after 0.0 seconds: ", 0), 0u) << words;
+    EXPECT_TRUE(output->RecordingFailed());
+  }
+  EXPECT_FALSE(std::filesystem::exists("ignored.wav"));  // the recorder given is the one
+  EXPECT_TRUE(disk->kept);
+
+  std::unique_ptr<Output> whole = OpenOutput(
+      {true, ""}, speaker,
+      std::make_unique<WavRecorder>(std::make_unique<testing_support::MemoryRecordingFile>(
+                                        std::make_shared<testing_support::MemoryDisk>()),
+                                    "whole.wav"));
+  EXPECT_EQ(whole->Close(), "");
+  EXPECT_FALSE(whole->RecordingFailed());
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ TEST(TakeSoundOption, ReadsMuteAndWav) {
       {{"--wav"}, 0, "--wav needs a file name", {}},
       {{"--wav", ""}, 0, "--wav needs a file name", {}},
       {{"--wav="}, 0, "--wav needs a file name", {}},
+      // The next option is never taken as the name; given with "=", it is one on purpose.
+      {{"--wav", "--mute"}, 0, "--wav needs a file name", {}},
+      {{"--wav", "-"}, 0, "--wav needs a file name", {}},
+      {{"--wav=--mute"}, 0, "", {false, "--mute"}},
       {{"--help"}, 0, std::nullopt, {}},
       {{"--muted"}, 0, std::nullopt, {}},
   };

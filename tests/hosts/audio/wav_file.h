@@ -17,10 +17,8 @@ struct WavFile {
   std::vector<std::int16_t> samples;
 };
 
-inline WavFile ReadWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+// The bytes of a WAV file as read back.
+inline WavFile ParseWav(const std::vector<unsigned char>& b) {
   WavFile w;
   w.file_bytes = b.size();
   if (b.size() < 44) return w;
@@ -46,6 +44,12 @@ inline WavFile ReadWav(const std::string& path) {
     w.samples.push_back(static_cast<std::int16_t>(u16(at)));
   }
   return w;
+}
+
+inline WavFile ReadWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return ParseWav(std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>()));
 }
 
 }  // namespace console::audio

@@ -1,15 +1,23 @@
 #include "hosts/audio/wav_recorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "console/fatal_error.h"
 #include "console/loudspeaker.h"
 #include "console/sound_test_clock.h"
 #include "hosts/audio/wav_file.h"
+#include "support/memory_recording_file.h"
 
 namespace console::audio {
 namespace {
@@ -126,6 +134,139 @@ TEST_F(WavRecorderTest, SilencingCutsOffWhatWasQueuedAndTheEndPadsSilence) {
 
 TEST_F(WavRecorderTest, AFileThatCannotBeWrittenIsRefused) {
   EXPECT_THROW(WavRecorder("/nonexistent-directory/sound.wav"), FatalError);
+}
+
+// Every header field that counts the file's size agrees with the file's bytes.
+void ExpectHeaderCountsTheFile(const WavFile& wav, const std::string& where) {
+  ASSERT_GE(wav.file_bytes, 44u) << where;
+  EXPECT_EQ(wav.data_size, wav.file_bytes - 44) << where;
+  EXPECT_EQ(wav.riff_size, wav.file_bytes - 8) << where;
+  EXPECT_EQ(wav.file_bytes % 2, 0u) << where << ": half a sample at the end";
+}
+
+// The disk fills up while the recording goes on, after any number of bytes: the recording
+// stops there and says why, and the file keeps a header that counts exactly its samples.
+TEST(WavRecorderOnAFullDisk, TheHeaderCountsExactlyTheSamplesKeptWhereverTheDiskFillsUp) {
+  const std::size_t rooms[] = {44, 45, 46, 47, 1001, 16427, 16428, 16429, 16430, 100001};
+  for (const std::size_t room : rooms) {
+    SoundTestClock clock;
+    Loudspeaker speaker{clock};
+    auto disk = std::make_shared<testing_support::MemoryDisk>();
+    disk->room = room;
+    WavRecorder recorder(std::make_unique<testing_support::MemoryRecordingFile>(disk), "full.wav",
+                         kRate);
+    speaker.AddSink(recorder);
+    speaker.PlayMusic("MB T120 L4 CDEFGAB");  // 3.5 seconds: more than any room here
+    clock.Advance(std::chrono::seconds(4));
+    recorder.Finish(clock.Now());
+    speaker.RemoveSink(recorder);
+
+    const std::string where = "room for " + std::to_string(room) + " bytes";
+    const WavFile wav = ParseWav(disk->bytes);
+    ExpectHeaderCountsTheFile(wav, where);
+    EXPECT_EQ(static_cast<std::int64_t>(wav.samples.size()), recorder.Samples()) << where;
+    EXPECT_LE(disk->bytes.size(), room) << where;
+    EXPECT_NE(recorder.Error().find("recording to full.wav stopped"), std::string::npos)
+        << where << ": " << recorder.Error();
+    EXPECT_NE(recorder.Error().find("No space left on device"), std::string::npos)
+        << where << ": " << recorder.Error();
+    EXPECT_TRUE(disk->closed && disk->kept) << where;
+  }
+}
+
+TEST(WavRecorderOnAFullDisk, ARecordingThatCannotBeginIsRefusedAndLeavesNoFile) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{43}}) {
+    auto disk = std::make_shared<testing_support::MemoryDisk>();
+    disk->room = room;
+    EXPECT_THROW(WavRecorder(std::make_unique<testing_support::MemoryRecordingFile>(disk),
+                             "full.wav", kRate),
+                 FatalError);
+    EXPECT_TRUE(disk->closed && !disk->kept) << room;
+  }
+}
+
+TEST(WavRecorderOnAFullDisk, TheOldBytesOfAFileWrittenOverAreGoneFirst) {
+  // A disk filled by the last recording has room for the new one once the old one goes.
+  SoundTestClock clock;
+  auto disk = std::make_shared<testing_support::MemoryDisk>();
+  disk->bytes.assign(50000, 0xAB);
+  disk->room = 50000;
+  WavRecorder recorder(std::make_unique<testing_support::MemoryRecordingFile>(disk), "old.wav",
+                       kRate);
+  recorder.Finish(std::chrono::milliseconds(500));
+  EXPECT_EQ(recorder.Error(), "");
+  const WavFile wav = ParseWav(disk->bytes);
+  ExpectHeaderCountsTheFile(wav, "written over");
+  EXPECT_EQ(wav.samples.size(), static_cast<std::size_t>(kRate / 2));
+}
+
+// The same on a real disk: the largest file allowed (RLIMIT_FSIZE, with SIGXFSZ ignored)
+// makes writes fail part of the way, as a full disk does. `record` runs in a child process,
+// which alone gets the limit; what it returns (the recorder's words) comes back.
+std::string WithFileSizeLimit(rlim_t bytes, const std::function<std::string()>& record) {
+  int words[2];
+  if (::pipe(words) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(words[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    std::string said = setrlimit(RLIMIT_FSIZE, &limit) == 0 ? record() : "no limit";
+    const ssize_t ignored = ::write(words[1], said.data(), said.size());
+    static_cast<void>(ignored);
+    std::_Exit(0);
+  }
+  ::close(words[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(words[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(words[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
+TEST_F(WavRecorderTest, AtTheFileSizeLimitAFailedWriteCutsTheFileBackToTheSamplesCounted) {
+  const std::string said = WithFileSizeLimit(44 + 1001, [&] {  // the middle of a sample
+    WavRecorder recorder(path, kRate);
+    speaker.AddSink(recorder);
+    speaker.PlayMusic("MB T60 L1 A");  // four seconds
+    clock.Advance(std::chrono::seconds(5));
+    recorder.Finish(clock.Now());
+    speaker.RemoveSink(recorder);
+    return recorder.Error();
+  });
+  EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+  const WavFile wav = ReadWav(path);
+  ExpectHeaderCountsTheFile(wav, "at the limit");
+  EXPECT_LE(wav.file_bytes, 44u + 1001u);
+}
+
+TEST_F(WavRecorderTest, AtTheFileSizeLimitARecordingThatCannotBeginLeavesNoFileBehind) {
+  const std::string said = WithFileSizeLimit(10, [&] {  // not even the header fits
+    try {
+      WavRecorder recorder(path, kRate);
+    } catch (const FatalError& error) {
+      return std::string(error.what());
+    }
+    return std::string("the recording began");
+  });
+  EXPECT_EQ(said, "--wav: cannot write " + path + ": File too large");
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(WavRecorderTest, AFifoOrAFolderIsRefusedWithoutWaitingForAReader) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  try {
+    WavRecorder recorder(path, kRate);
+    ADD_FAILURE() << "a FIFO was taken";
+  } catch (const FatalError& error) {
+    EXPECT_NE(std::string(error.what()).find("FIFO"), std::string::npos) << error.what();
+  }
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_THROW(WavRecorder(path, kRate), FatalError);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

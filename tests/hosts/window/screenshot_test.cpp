@@ -1,16 +1,20 @@
 #include "hosts/window/screenshot.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "console/fatal_error.h"
 #include "hosts/common/pc_palette.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/window/png_file.h"
 #include "hosts/window/png_reader.h"
+#include "support/scratch_folder.h"
 
 namespace console::window {
 namespace {
@@ -56,6 +60,63 @@ TEST(WriteScreenshot, TheGraphicsScreenInMode9) {
   EXPECT_EQ(PixelOf(png, 100, 100), (Rgb{0xAA, 0x00, 0x00}));
   EXPECT_EQ(PixelOf(png, 199, 149), (Rgb{0xAA, 0x00, 0x00}));
   EXPECT_EQ(PixelOf(png, 99, 100), (Rgb{0x00, 0x00, 0x00}));
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PendingScreenshot, ABadNameIsRefusedWhenTheProgramStarts) {
+  testing_support::ScratchFolder folder("tarvo-screenshot");
+  std::filesystem::create_directory("folder.png");
+  ASSERT_EQ(::mkfifo("fifo.png", 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing/shot.png", "--screenshot: cannot write missing/shot.png: No such file"},
+      {"folder.png", "--screenshot: cannot write folder.png: it is a folder"},
+      {"fifo.png", "--screenshot: cannot write fifo.png: it is a FIFO, not a file"},
+      {"/dev/null", "--screenshot: cannot write /dev/null: it is a device, not a file"},
+  };
+  for (const auto& [path, words] : cases) {
+    try {
+      PendingScreenshot shot(path);
+      ADD_FAILURE() << path << " was taken";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(words, 0), 0u) << error.what();
+    }
+  }
+}
+
+TEST(PendingScreenshot, ThePictureTakenIsWrittenLaterOverWhatTheFileHeld) {
+  testing_support::ScratchFolder folder("tarvo-screenshot");
+  std::ofstream("shot.png") << std::string(100000, 'x');  // an older, larger file
+  HeadlessHost host;
+  Console con(host);
+  con.SetColor(15, 14);
+  con.ClearScreen();
+  PendingScreenshot shot("shot.png");
+  shot.Take(con);
+  con.SetColor(15, 1);  // what the screen shows after the picture was taken is not in it
+  con.ClearScreen();
+  const Picture brown = [] {
+    HeadlessHost other_host;
+    Console other(other_host);
+    other.SetColor(15, 14);
+    other.ClearScreen();
+    return TakeScreenshot(other);
+  }();
+  EXPECT_EQ(shot.Write(), "");
+  EXPECT_EQ(Bytes("shot.png"), EncodePng(brown));
+}
+
+TEST(PendingScreenshot, NoPictureTakenLeavesNoFileItMade) {
+  testing_support::ScratchFolder folder("tarvo-screenshot");
+  {
+    PendingScreenshot shot("never.png");
+    EXPECT_TRUE(std::filesystem::exists("never.png"));
+    EXPECT_EQ(shot.Write(), "");
+  }
+  EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(TakeWindowOption, TheOptionsAndTheirMistakes) {
   EXPECT_EQ(Take({"--screenshot=a.png"}).options.screenshot, "a.png");
   EXPECT_EQ(Take({"--screenshot"}).answer, "--screenshot needs a file name");
   EXPECT_EQ(Take({"--screenshot="}).answer, "--screenshot needs a file name");
+  // The next option is never taken as the value; given with "=", it is one on purpose.
+  p = Take({"--screenshot", "--mute"});
+  EXPECT_EQ(p.answer, "--screenshot needs a file name");
+  EXPECT_EQ(p.index, 1);  // the next word is read as an option of its own
+  EXPECT_EQ(Take({"--screenshot=--mute"}).options.screenshot, "--mute");
+  EXPECT_EQ(Take({"--scale", "--window"}).answer, "--scale needs aspect or integer, not ''");
 
   EXPECT_EQ(Take({"--mute"}).answer, std::nullopt);  // not one of these
   EXPECT_EQ(Take({"--windows"}).answer, std::nullopt);
