@@ -2,19 +2,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "hosts/audio/output.h"
-#include "hosts/audio/sound_options.h"
 #include "console/console.h"
 #include "console/fatal_error.h"
+#include "flow/game.h"
+#include "hosts/audio/output.h"
+#include "hosts/audio/sound_options.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_options.h"
-#include "flow/game.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -98,6 +99,10 @@ int main(int argc, char** argv) {
       fatal = error.what();
       if (terminal) terminal->SkipFinalScreen();
       con.Shutdown();
+    } catch (const std::exception& error) {
+      // No fault of any kind leaves with the terminal taken: it is told like a fatal error.
+      fatal = std::string("unexpected failure: ") + error.what();
+      if (terminal) terminal->SkipFinalScreen();
     }
     if (!window_options.screenshot.empty()) {
       screenshot_words = console::window::WriteScreenshot(con, window_options.screenshot);
@@ -106,6 +111,10 @@ int main(int argc, char** argv) {
   } catch (const console::FatalError& error) {
     // The host could not start, or failed while giving the terminal back.
     fatal = error.what();
+  } catch (const std::exception& error) {
+    fatal = std::string("unexpected failure: ") + error.what();
+  } catch (...) {
+    fatal = "unexpected failure";
   }
   // The terminal is restored by now.
   for (std::size_t from = 0; from < sound_words.size();) {

@@ -5,8 +5,10 @@ Usage: test_help.py path/to/tarvo
 
 The help viewer kavro is the one built beside tarvo, found on the PATH as `make play` finds
 it; the game runs in a folder that holds no readme.hlp, so kavro finds the help text beside
-itself. F1 shows the help text, q brings back the identical board and "scr.tmp" is gone.
-Where kavro is not on the PATH, the shell's message flashes and the board comes back too.
+itself. F1 shows the help text, q brings back the identical board and "scr.tmp" is gone from
+the game's own folder under the runtime folder; a "scr.tmp" of the player's in the current
+folder stays as it was, byte for byte, however often F1 is pressed. Where kavro is not on
+the PATH, the shell's message flashes and the board comes back too.
 """
 
 import os
@@ -16,7 +18,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa: E402
-                          wait_until)
+                          run_folders, wait_until)
 
 CLOCK_ROW, CLOCK_COL, CLOCK_LEN = 4, 52, 8  # the running clock, the one field that may move
 
@@ -29,8 +31,12 @@ def without_clock(rows):
     return out
 
 
+PLAYERS_FILE = bytes(range(256)) * 3 + b"the player's own scr.tmp\n"
+
+
 def start_game(work, tarvo, path, name):
-    """tarvo in a fresh tmux server, on the board with the name entered."""
+    """tarvo in a fresh tmux server, on the board with the name entered, in a folder that
+    holds a "scr.tmp" of the player's."""
     runtime = os.path.join(work, "runtime")
     os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
     # The intro has been shown on this boot already: the game starts on the board.
@@ -38,6 +44,8 @@ def start_game(work, tarvo, path, name):
         marker.write(bytes([67]))
     folder = os.path.join(work, name)
     os.mkdir(folder)
+    with open(os.path.join(folder, "scr.tmp"), "wb") as mine:
+        mine.write(PLAYERS_FILE)
     tmux = Tmux(f"tarvo-help-{os.getpid()}-{name}-{int(time.time() * 1000) % 100000}")
     script = os.path.join(work, f"{name}.sh")
     with open(script, "w") as f:
@@ -90,7 +98,11 @@ def help_shows_and_q_returns(work, tarvo):
         wait_until("the help text in kavro",
                    lambda: "Tarvolenquistramonde v(1.0)" in tmux.lines()[1]
                    and "readme.hlp" in tmux.lines()[24], tmux)
-        screen_file = os.path.join(folder, "scr.tmp")
+        runtime = os.path.join(work, "runtime")
+        folders = run_folders(runtime)
+        check(len(folders) == 1, f"the game's own folders: {folders}")
+        check(os.stat(folders[0]).st_mode & 0o777 == 0o700, "the game's folder is not 0700")
+        screen_file = os.path.join(folders[0], "scr.tmp")
         with open(screen_file, "rb") as f:
             saved = f.read()
         check(len(saved) == 4007 and saved[:7] == bytes([0xFD, 0, 0xB8, 0, 0, 0xA0, 0x0F]),
@@ -104,6 +116,16 @@ def help_shows_and_q_returns(work, tarvo):
         wait_until("the board as it was", lambda: board_is_back(tmux, before_text,
                                                                  before_colors), tmux)
         check(not os.path.lexists(screen_file), "scr.tmp is still there")
+        # Again and again: the player's own file is never read, written or deleted.
+        for _ in range(3):
+            tmux.keys("F1")
+            wait_until("the help text in kavro",
+                       lambda: "readme.hlp" in tmux.lines()[24], tmux)
+            tmux.keys("q")
+            wait_until("the board as it was", lambda: board_is_back(tmux, before_text,
+                                                                     before_colors), tmux)
+        with open(os.path.join(folder, "scr.tmp"), "rb") as f:
+            check(f.read() == PLAYERS_FILE, "the player's scr.tmp changed")
         # The game goes on: the clock runs and a guess counts.
         clock = at(tmux.lines(), CLOCK_ROW, CLOCK_COL, CLOCK_LEN)
         wait_until("the clock running on",
@@ -112,6 +134,9 @@ def help_shows_and_q_returns(work, tarvo):
         tmux.keys("Enter")
         wait_until("the second guess", lambda: at(tmux.lines(), 5, 52, 2) == " 2", tmux)
         quit_from_board(tmux, folder)
+        check(run_folders(runtime) == [], f"left behind: {run_folders(runtime)}")
+        with open(os.path.join(folder, "scr.tmp"), "rb") as f:
+            check(f.read() == PLAYERS_FILE, "the player's scr.tmp changed")
     finally:
         tmux.kill()
 
@@ -126,8 +151,10 @@ def missing_viewer_brings_the_board_back(work, tarvo):
         time.sleep(0.5)
         wait_until("the board after the shell's message",
                    lambda: board_is_back(tmux, before_text, before_colors), tmux)
-        check(not os.path.lexists(os.path.join(folder, "scr.tmp")), "scr.tmp is still there")
+        with open(os.path.join(folder, "scr.tmp"), "rb") as f:
+            check(f.read() == PLAYERS_FILE, "the player's scr.tmp changed")
         quit_from_board(tmux, folder)
+        check(run_folders(os.path.join(work, "runtime")) == [], "the game's folder is left")
     finally:
         tmux.kill()
 

@@ -23,10 +23,14 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import DEADLINE, Failure, Tmux, at, check, wait_until  # noqa: E402
+from tmux_session import (DEADLINE, Failure, Tmux, at, check, run_folders,  # noqa: E402
+                          wait_until)
 
 INTRO_DEADLINE = 30.0  # seconds: a key at the intro is seen between two of its tunes
 WIN_DEADLINE = 30.0  # the falling sweeps, then F2 is seen after the chunk of the tune playing
+
+
+PLAYERS_FILE = b"the player's own scr.tmp\n" + bytes(range(256))
 
 
 def children(pid):
@@ -69,7 +73,10 @@ class Run:
         self.folder = os.path.join(work, name)
         os.mkdir(self.folder)
         runtime = os.path.join(self.folder, "runtime")
+        self.runtime = runtime
         os.makedirs(os.path.join(runtime, "tarvo"), 0o700)
+        with open(self.file("scr.tmp"), "wb") as mine:  # the player's own, never touched
+            mine.write(PLAYERS_FILE)
         if not intro:  # the intro has been shown on this boot already
             with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
                 marker.write(bytes([67]))
@@ -141,7 +148,13 @@ class Run:
         check(before == after, f"tty modes changed:\n before {before}\n after  {after}")
         check(self.tmux.show("#{cursor_flag}") == "1", "the cursor is hidden")
         check(self.tmux.show("#{alternate_on}") == "0", "the alternate screen is still on")
-        check(not os.path.lexists(self.file("scr.tmp")), "scr.tmp is still there")
+        self.check_files_kept()
+
+    def check_files_kept(self):
+        """The player's scr.tmp is as it was; the game's own folder went with it."""
+        with open(self.file("scr.tmp"), "rb") as f:
+            check(f.read() == PLAYERS_FILE, "the player's scr.tmp changed")
+        check(run_folders(self.runtime) == [], f"left behind: {run_folders(self.runtime)}")
 
     def close(self):
         self.tmux.kill()
@@ -226,7 +239,9 @@ def into_help(run):
     run.tmux.keys("F1")
     wait_until("the help text in kavro",
                lambda: "Tarvolenquistramonde v(1.0)" in run.tmux.lines()[1], run.tmux)
-    check(os.path.exists(run.file("scr.tmp")), "no scr.tmp while the viewer runs")
+    folders = run_folders(run.runtime)
+    check(len(folders) == 1 and os.path.exists(os.path.join(folders[0], "scr.tmp")),
+          f"no scr.tmp in the game's own folder while the viewer runs: {folders}")
     run.left_behind = descendants(game)
     return game
 

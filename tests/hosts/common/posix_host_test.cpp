@@ -31,6 +31,8 @@ class BareHost final : public PosixHost {
   void WaitUntil(Nanos, WaitFor) override {}
   using PosixHost::Note;
   using PosixHost::TellNotes;
+  // Where the screen file went.
+  const std::string& RunFolder() { return static_cast<PosixFiles&>(Files()).RunFolderPath(); }
 };
 
 // A scratch folder of the test's own, and XDG_RUNTIME_DIR pointing where the test says.
@@ -86,20 +88,23 @@ TEST_F(PosixHostTest, ASignalBecomesOneEndRequest) {
 TEST_F(PosixHostTest, FilesOnDiskAndTheMarkerInTheRuntimeFolder) {
   setenv("XDG_RUNTIME_DIR", scratch_.c_str(), 1);
   BareHost host;
-  const std::string file = (scratch_ / "scr.tmp").string();
+  // The screen file goes to the game's own folder in the runtime folder.
+  const std::string file = "scr.tmp";
   const std::vector<std::uint8_t> bytes = {0xFD, 0, 1, 2, 255};
   host.Files().Write(file, bytes);
-  EXPECT_EQ(host.Files().Read(file), bytes);
+  EXPECT_EQ(host.Files().Read(file, 4007), bytes);
+  const fs::path stored = fs::path(host.RunFolder()) / file;
+  EXPECT_EQ(stored.parent_path().parent_path(), scratch_ / "tarvo");
+  EXPECT_TRUE(fs::exists(stored));
   host.Files().Delete(file);
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(stored));
   const struct {
     const char* what;
     std::function<void()> step;
   } refused[] = {
-      {"cannot read ", [&] { host.Files().Read(file); }},
+      {"cannot read ", [&] { host.Files().Read(file, 4007); }},
       {"cannot delete ", [&] { host.Files().Delete(file); }},
-      {"cannot write ",
-       [&] { host.Files().Write((scratch_ / "none" / "scr.tmp").string(), bytes); }},
+      {"cannot write ", [&] { host.Files().Write("none/scr.tmp", bytes); }},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.what);
