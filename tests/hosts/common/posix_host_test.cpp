@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 
@@ -26,7 +29,7 @@ class BareHost final : public PosixHost {
     EndRequests().ThrowIfPending();
   }
   bool RunProgram(const std::vector<std::string>& argv) override {
-    return RunAndWaitFor(argv, true);
+    return NoteHowItEnded(argv, RunAndWaitFor(argv, true));
   }
   void WaitUntil(Nanos, WaitFor) override {}
   using PosixHost::Note;
@@ -149,6 +152,51 @@ TEST_F(PosixHostTest, NotesAreToldOnce) {
   host.TellNotes();
   host.TellNotes();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarvo: once\n");
+}
+
+TEST_F(PosixHostTest, AHelpThatCannotBeShownIsToldInOneLineAfterTheEnd) {
+  const std::string missing = "tarvo-test-no-such-viewer readme.hlp";
+  const struct {
+    const char* name;
+    std::vector<std::string> argv;
+    std::optional<std::string> path;
+    std::vector<std::string> told;  // what the line holds
+  } cases[] = {
+      {"no viewer",
+       {"/bin/sh", "-c", missing},
+       "/usr/bin:/bin",
+       {"tarvo-test-no-such-viewer", "not found"}},
+      {"no PATH", {"/bin/sh", "-c", missing}, std::nullopt, {"not found", "(PATH is not set)"}},
+      {"an unusable interpreter",
+       {(scratch_ / "cmd").string(), "/C", missing},
+       "/usr/bin:/bin",
+       {"cannot start " + (scratch_ / "cmd").string() + ": No such file or directory"}},
+  };
+  const std::optional<std::string> old_path =
+      std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string told;
+    {
+      BareHost host;
+      if (c.path) {
+        setenv("PATH", c.path->c_str(), 1);
+      } else {
+        unsetenv("PATH");
+      }
+      testing::internal::CaptureStderr();
+      host.RunProgram(c.argv);
+      host.RunProgram(c.argv);  // F1 again: the same reason is told once
+      if (old_path) setenv("PATH", old_path->c_str(), 1);
+      testing::internal::GetCapturedStderr();  // the interpreter's own words, on the screen
+      testing::internal::CaptureStderr();
+    }
+    told = testing::internal::GetCapturedStderr();
+    const std::string prefix = "tarvo: the command \"" + missing + "\" failed: ";
+    EXPECT_EQ(told.rfind(prefix, 0), 0u) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    for (const std::string& part : c.told) EXPECT_NE(told.find(part), std::string::npos) << told;
+  }
 }
 
 TEST_F(PosixHostTest, RunsAProgramAndWaitsForIt) {
