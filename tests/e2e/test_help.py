@@ -8,7 +8,9 @@ it; the game runs in a folder that holds no readme.hlp, so kavro finds the help 
 itself. F1 shows the help text, q brings back the identical board and "scr.tmp" is gone from
 the game's own folder under the runtime folder; a "scr.tmp" of the player's in the current
 folder stays as it was, byte for byte, however often F1 is pressed. Where kavro is not on
-the PATH, the shell's message flashes and the board comes back too.
+the PATH, the shell's message flashes and the board comes back too; so it does where no PATH
+is set or COMSPEC names no interpreter, and each time the player reads why in one line after
+the end.
 """
 
 import os
@@ -34,7 +36,7 @@ def without_clock(rows):
 PLAYERS_FILE = bytes(range(256)) * 3 + b"the player's own scr.tmp\n"
 
 
-def start_game(work, tarvo, path, name):
+def start_game(work, tarvo, path, name, prefix=""):
     """tarvo in a fresh tmux server, on the board with the name entered, in a folder that
     holds a "scr.tmp" of the player's."""
     runtime = os.path.join(work, "runtime")
@@ -51,7 +53,7 @@ def start_game(work, tarvo, path, name):
     with open(script, "w") as f:
         f.write('export TERM=xterm-256color\n'
                 f'export PATH="{path}"\n'
-                '"$1"\n'
+                f'{prefix} "$1"\n'
                 'echo $? > status.txt\n'
                 'exec sleep 600\n')
     tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
@@ -141,27 +143,58 @@ def help_shows_and_q_returns(work, tarvo):
         tmux.kill()
 
 
-def missing_viewer_brings_the_board_back(work, tarvo):
-    # A PATH without kavro on it: the shell says so, and the board comes back.
-    tmux, folder = start_game(work, tarvo, "/usr/bin:/bin", "no-viewer")
+def told_after_the_end(tmux):
+    """The lines the game told on the terminal after its last screen about the commands it
+    ran (a note that sound is off may come too)."""
+    shown = tmux.run("capture-pane", "-p", "-J", "-t", "game", "-S", "-100").split("\n")
+    return [line.rstrip() for line in shown if line.startswith("tarvo: the command")]
+
+
+def help_that_cannot_show_brings_the_board_back(work, tarvo, name, prefix, reason):
+    """F1 twice where the help cannot be shown (the game started with the command `prefix`
+    before it): the board comes back each time, and after the end one line says why."""
+    tmux, folder = start_game(work, tarvo, "/usr/bin:/bin", name, prefix)
     try:
         before_text = without_clock(tmux.lines())
         before_colors = visible_colors(tmux)
-        tmux.keys("F1")
-        time.sleep(0.5)
-        wait_until("the board after the shell's message",
-                   lambda: board_is_back(tmux, before_text, before_colors), tmux)
+        for _ in range(2):
+            tmux.keys("F1")
+            time.sleep(0.5)
+            wait_until("the board after the interpreter's message",
+                       lambda: board_is_back(tmux, before_text, before_colors), tmux)
         with open(os.path.join(folder, "scr.tmp"), "rb") as f:
             check(f.read() == PLAYERS_FILE, "the player's scr.tmp changed")
         quit_from_board(tmux, folder)
         check(run_folders(os.path.join(work, "runtime")) == [], "the game's folder is left")
+        told = told_after_the_end(tmux)
+        prefix = 'tarvo: the command "kavro readme.hlp" failed: '
+        check(len(told) == 1 and told[0].startswith(prefix) and reason in told[0],
+              f"told after the end: {told}")
     finally:
         tmux.kill()
 
 
+def missing_viewer_brings_the_board_back(work, tarvo):
+    # A PATH without kavro on it: the shell says so, and the board comes back.
+    help_that_cannot_show_brings_the_board_back(work, tarvo, "no-viewer", "", "kavro: not found")
+
+
+def no_path_brings_the_board_back(work, tarvo):
+    help_that_cannot_show_brings_the_board_back(work, tarvo, "no-path", "env -u PATH",
+                                                "(PATH is not set)")
+
+
+def unusable_interpreter_brings_the_board_back(work, tarvo):
+    help_that_cannot_show_brings_the_board_back(
+        work, tarvo, "no-interpreter", "env COMSPEC=/nonexistent/command.com",
+        "cannot start /nonexistent/command.com: No such file or directory")
+
+
 def main():
     return cases_main(__doc__, "tarvo-e2e-help-",
-                      [help_shows_and_q_returns, missing_viewer_brings_the_board_back])
+                      [help_shows_and_q_returns, missing_viewer_brings_the_board_back,
+                       no_path_brings_the_board_back,
+                       unusable_interpreter_brings_the_board_back])
 
 
 if __name__ == "__main__":

@@ -97,9 +97,12 @@ SignalFlags::SignalFlags(Nanos second_request_after_at_least) {
   continued_as.store(0);
   wake_fd.store(write_fd_);
 
+  // One handler at a time: requests that arrive together are noted in the order the system
+  // delivers them, none inside another's note.
   struct sigaction action = {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
+  for (const int caught : kCaught) sigaddset(&action.sa_mask, caught);
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < std::size(kCaught); ++i) {
     sigaction(kCaught[i], &action, &previous_[i]);

@@ -136,7 +136,8 @@ void TerminalGuard::Close() {
 
 void TerminalGuard::Lend() {
   if (session_ == nullptr || ended_) return;
-  def_prog_mode();
+  // The game's modes were noted once, at the start: noting them again here would note the
+  // shell's instead when the shell has taken the terminal already (Ctrl+Z under sh -c).
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   std::fflush(stdout);
