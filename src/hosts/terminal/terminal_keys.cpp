@@ -12,9 +12,17 @@ namespace console {
 void ReadTerminalKeys(KeyboardInput& keyboard, const std::function<bool()>& dropping,
                       const std::function<void()>& resized) {
   wint_t value = 0;
+  int errors_in_a_row = 0;
   while (dropping() || !keyboard.Full()) {
     const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) break;
+    // A byte that starts no character makes the library answer "nothing" once, with the key
+    // after it (read already, so the terminal no longer shows it waiting) at the next call:
+    // only a second "nothing" in a row is the end of what has arrived.
+    if (kind == ERR) {
+      if (++errors_in_a_row < 2) continue;
+      break;
+    }
+    errors_in_a_row = 0;
     std::optional<KeyText> key;
     if (kind == KEY_CODE_YES) {
       const int code = static_cast<int>(value);
