@@ -31,7 +31,9 @@
 #endif
 
 #ifdef TARVO_SANITIZED
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtime keeps its own count (declared here: not every compiler ships the
+// header that declares it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -285,7 +287,7 @@ TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
   Player player(20240607);
   const Nanos day = hours(24);
   const Nanos begin = s().Host().Now();
-  long warm_resident = 0;
+  [[maybe_unused]] long warm_resident = 0;  // read in plain builds only
   long long warm_heap = 0;
   bool warm = false;
   int actions = 0;
