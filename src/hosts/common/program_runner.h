@@ -20,6 +20,9 @@ struct ProgramEnd {
   std::string last_error_line;
 };
 
+// How long a program asked to end has before it is killed.
+inline constexpr Nanos kProgramEndGrace = std::chrono::milliseconds(500);
+
 // Starts a program (looked up on PATH like a shell does) with these arguments and waits for
 // its end, as system(3) does: meanwhile Ctrl+\ does not touch the game, and Ctrl+Z stops the
 // game together with the program, but Ctrl+C is a request to end the game as at any other
@@ -30,12 +33,9 @@ struct ProgramEnd {
 // With `signals`, a request to end the game (SIGINT, SIGTERM, SIGHUP) that arrives meanwhile
 // is passed on as SIGTERM to the program and every process it started, so the help viewer
 // gives the terminal back and the game can end; so is a hang-up of `terminal` (a descriptor,
-// -1 for none), the terminal going away. What has not ended kGrace later is killed, so
-// nothing outlives the game on its terminal.
+// -1 for none), the terminal going away. What has not ended kProgramEndGrace later is killed,
+// so nothing outlives the game on its terminal.
 ProgramEnd RunAndWait(const std::vector<std::string>& argv, SignalFlags* signals = nullptr,
                       int terminal = -1);
-
-// How long a program asked to end has before it is killed.
-inline constexpr Nanos kProgramEndGrace = std::chrono::milliseconds(500);
 
 }  // namespace console
