@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -108,6 +109,10 @@ int main(int argc, char** argv) {
       fatal = error.what();
       if (terminal) terminal->SkipFinalScreen();
       con.Shutdown();
+    } catch (const std::exception& error) {
+      // No fault of any kind leaves with the terminal taken: it is told like a fatal error.
+      fatal = std::string("unexpected failure: ") + error.what();
+      if (terminal) terminal->SkipFinalScreen();
     }
     if (screenshot) screenshot->Take(con);
     sound_words = sound->Close();
@@ -115,6 +120,10 @@ int main(int argc, char** argv) {
   } catch (const console::FatalError& error) {
     // The host could not start, or failed while giving the terminal back.
     fatal = error.what();
+  } catch (const std::exception& error) {
+    fatal = std::string("unexpected failure: ") + error.what();
+  } catch (...) {
+    fatal = "unexpected failure";
   }
   // The terminal is restored by now, and the window gone: the picture is written only now,
   // so that however long its file takes, the terminal is the player's again.

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   if (file_count != 2) return Usage();
   try {
-    console::DecodeScreenFile(console::ReadWholeFile(files[0]), files[0], screen.MutableImage());
+    console::DecodeScreenFile(console::ReadWholeFile(files[0], console::kScreenFileHeader + console::kImageBytes), files[0], screen.MutableImage());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "render_screen: %s\n", error.what());
     return 1;

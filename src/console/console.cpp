@@ -291,8 +291,11 @@ void Console::SaveTextScreen(const std::string& file) {
 
 void Console::LoadTextScreen(const std::string& file) {
   Check();
-  AsPlatformError("LoadTextScreen",
-                  [&] { DecodeScreenFile(host_.Files().Read(file), file, text_.MutableImage()); });
+  // A screen file is never longer than its header and the image; nothing beyond is read.
+  AsPlatformError("LoadTextScreen", [&] {
+    DecodeScreenFile(host_.Files().Read(file, kScreenFileHeader + kImageBytes), file,
+                     text_.MutableImage());
+  });
   Changed();
 }
 

@@ -29,7 +29,6 @@ void EventLayer::SetTimerSwitch(Switch s, long long now_tick) {
   }
   if (s == Switch::kOff) timer_.pending = false;
   timer_.sw = s;
-  if (timer_.running) timer_.switched_while_running = true;
 }
 
 EventLayer::Record& EventLayer::KeyRecord(int key) {
@@ -46,7 +45,6 @@ void EventLayer::SetKeySwitch(int key, Switch s) {
   if (s == Switch::kHeld) Refuse("KeyEvents", "a key event is switched on or off, not held");
   if (s == Switch::kOff) record.pending = false;
   record.sw = s;
-  if (record.running) record.switched_while_running = true;
 }
 
 bool EventLayer::InterceptKey(int key) {
@@ -70,13 +68,14 @@ void EventLayer::Count(long long now_tick) {
 void EventLayer::Run(Record& record) {
   record.pending = false;
   record.running = true;
-  record.switched_while_running = false;
   record.sw = Switch::kHeld;
+  // On return the event is on again, also when the handler held it itself, unless the handler
+  // switched it off.
   struct Restore {
     Record& r;
     ~Restore() {
       r.running = false;
-      if (!r.switched_while_running) r.sw = Switch::kOn;
+      if (r.sw != Switch::kOff) r.sw = Switch::kOn;
     }
   } restore{record};
   // A copy runs: a handler that arms its own event again replaces the one running.

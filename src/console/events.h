@@ -13,7 +13,9 @@ using Handler = std::function<void()>;
 
 // The timer event and the ten function-key events: each has a handler, a switch and one
 // pending flag; the timer also counts its interval in system-clock ticks. Check() runs the
-// handlers of pending events that are on; while a handler runs its own event is held.
+// handlers of pending events that are on; while a handler runs its own event is held, and when
+// it returns the event is on again unless the handler switched it off (holding it itself
+// changes nothing).
 class EventLayer {
  public:
   static constexpr int kKeyEvents = 10;  // F1 to F10
@@ -50,7 +52,6 @@ class EventLayer {
     Switch sw = Switch::kOff;
     bool pending = false;
     bool running = false;
-    bool switched_while_running = false;
   };
   struct Timer : Record {
     long long interval = 18;

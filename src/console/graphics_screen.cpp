@@ -14,14 +14,41 @@ namespace {
 constexpr double kLowestCoordinate = -32768;
 constexpr double kHighestCoordinate = 32767;
 constexpr int kSolid = 0xFFFF;
+// Beyond this distance from the screen a coordinate clips as if it were this far: far enough
+// that every clipping decision is the same, near enough for plain integer arithmetic.
+constexpr double kFarAway = 1LL << 40;
 
-// A coordinate rounded to the nearest pixel, halves away from zero.
+// A viewport corner rounded to the nearest pixel, halves away from zero; the viewport lies on
+// the screen, so a corner beyond 16 bits is refused like any corner off the screen.
 int Pixel(std::string_view operation, double value) {
   if (!(value >= kLowestCoordinate && value <= kHighestCoordinate)) {
     Refuse(operation, "coordinate " + ValueText(value) + " is outside -32768 to 32767");
   }
   return static_cast<int>(std::lround(value));
 }
+
+// A drawing coordinate, however far outside the screen: where it clips (`at`, in screen
+// pixels, the viewport's origin added) and its place in the 16-pixel cycle of the style mask
+// (`phase`, 0-15), both exact for every finite double.
+struct Coordinate {
+  double rounded = 0;  // the coordinate as given, rounded to the nearest pixel
+  long long at = 0;
+  int phase = 0;
+};
+
+Coordinate ToCoordinate(std::string_view operation, double value, int origin) {
+  if (std::isnan(value)) Refuse(operation, "coordinate nan is not a number");
+  if (std::isinf(value)) Refuse(operation, "coordinate " + ValueText(value) + " is not finite");
+  Coordinate c;
+  c.rounded = std::round(value);  // halves away from zero
+  c.at = static_cast<long long>(std::clamp(c.rounded, -kFarAway, kFarAway)) + origin;
+  const int phase = static_cast<int>(std::fmod(c.rounded, 16.0)) + origin % 16;
+  c.phase = ((phase % 16) + 16) % 16;
+  return c;
+}
+
+// (a - b) mod 16 for phases and small values.
+int Cycle(long long value) { return static_cast<int>(((value % 16) + 16) % 16); }
 
 // A drawing color: above white (15) drawn in white, below 0 refused.
 std::uint8_t DrawingColor(std::string_view operation, int color) {
@@ -63,10 +90,6 @@ void GraphicsScreen::Reset() {
   pixels_.fill(0);
   viewport_ = PixelRect{};
   damage_.Add(PixelRect{});
-}
-
-void GraphicsScreen::Plot(int x, int y, std::uint8_t color) {
-  if (viewport_.Contains(x, y)) pixels_[Index(x, y)] = color;
 }
 
 void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
@@ -116,43 +139,68 @@ void GraphicsScreen::SetViewport(double x1, double y1, double x2, double y2,
 void GraphicsScreen::DrawBox(double x1, double y1, double x2, double y2, int color,
                              std::optional<int> style, bool filled) {
   constexpr std::string_view kOperation = "DrawBox";
-  int left = Pixel(kOperation, x1) + viewport_.x1, top = Pixel(kOperation, y1) + viewport_.y1;
-  int right = Pixel(kOperation, x2) + viewport_.x1, bottom = Pixel(kOperation, y2) + viewport_.y1;
+  Coordinate left = ToCoordinate(kOperation, x1, viewport_.x1);
+  Coordinate top = ToCoordinate(kOperation, y1, viewport_.y1);
+  Coordinate right = ToCoordinate(kOperation, x2, viewport_.x1);
+  Coordinate bottom = ToCoordinate(kOperation, y2, viewport_.y1);
   const std::uint8_t c = DrawingColor(kOperation, color);
   if (style && (*style < -32768 || *style > 0xFFFF)) {
     Refuse(kOperation, "style " + std::to_string(*style) + " is not a 16-bit mask");
   }
   const unsigned mask = static_cast<unsigned>(style.value_or(kSolid)) & 0xFFFFu;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  if (const auto area = Clipped({left, top, right, bottom}, viewport_)) damage_.Add(*area);
+  if (left.rounded > right.rounded) std::swap(left, right);
+  if (top.rounded > bottom.rounded) std::swap(top, bottom);
 
+  // Only the part inside the viewport is drawn, however far the box reaches beyond it.
+  const long long x_from = std::max<long long>(left.at, viewport_.x1);
+  const long long x_to = std::min<long long>(right.at, viewport_.x2);
+  const long long y_from = std::max<long long>(top.at, viewport_.y1);
+  const long long y_to = std::min<long long>(bottom.at, viewport_.y2);
+  if (x_from > x_to || y_from > y_to) return;  // wholly outside the viewport
+  damage_.Add(PixelRect{static_cast<int>(x_from), static_cast<int>(y_from), static_cast<int>(x_to),
+                        static_cast<int>(y_to)});
   if (filled) {
-    for (int y = std::max(top, viewport_.y1); y <= std::min(bottom, viewport_.y2); ++y) {
-      for (int x = std::max(left, viewport_.x1); x <= std::min(right, viewport_.x2); ++x) {
-        pixels_[Index(x, y)] = c;
+    for (long long y = y_from; y <= y_to; ++y) {
+      for (long long x = x_from; x <= x_to; ++x) {
+        pixels_[Index(static_cast<int>(x), static_cast<int>(y))] = c;
       }
     }
     return;
   }
-  // The mask runs on from pixel to pixel and edge to edge; a clipped pixel still takes its bit.
-  int bit = 0;
-  const auto visit = [&](int x, int y) {
-    if ((mask >> (15 - bit)) & 1u) Plot(x, y, c);
-    bit = (bit + 1) % 16;
+  // The mask runs on from pixel to pixel and edge to edge, clipped pixels included: a pixel's
+  // bit is the count of pixels visited before it, modulo 16. Each edge starts at the bit after
+  // the last one of the edge before; the width and height count modulo 16 alone.
+  const int width = Cycle(right.phase - left.phase + 1);
+  const int height = Cycle(bottom.phase - top.phase + 1);
+  const auto set = [&](int bit, long long x, long long y) {
+    if ((mask >> (15 - bit)) & 1u) pixels_[Index(static_cast<int>(x), static_cast<int>(y))] = c;
   };
-  for (int x = left; x <= right; ++x) visit(x, top);
-  for (int x = left; x <= right; ++x) visit(x, bottom);
-  for (int y = bottom; y >= top; --y) visit(left, y);
-  for (int y = bottom; y >= top; --y) visit(right, y);
+  const auto across = [&](int first_bit, long long y) {  // left to right from left.at
+    if (y < viewport_.y1 || y > viewport_.y2) return;
+    for (long long x = x_from; x <= x_to; ++x) set(Cycle(first_bit + x - left.phase), x, y);
+  };
+  const auto upwards = [&](int first_bit, long long x) {  // bottom to top from bottom.at
+    if (x < viewport_.x1 || x > viewport_.x2) return;
+    for (long long y = y_to; y >= y_from; --y) set(Cycle(first_bit + bottom.phase - y), x, y);
+  };
+  across(0, top.at);
+  across(width, bottom.at);
+  upwards(Cycle(2 * width), left.at);
+  upwards(Cycle(2 * width + height), right.at);
 }
 
 int GraphicsScreen::PixelColor(double x, double y) const {
   constexpr std::string_view kOperation = "PixelColor";
-  const int px = Pixel(kOperation, x) + viewport_.x1;
-  const int py = Pixel(kOperation, y) + viewport_.y1;
-  if (!viewport_.Contains(px, py)) return -1;
-  return pixels_[Index(px, py)];
+  for (const double value : {x, y}) {
+    if (std::isnan(value)) Refuse(kOperation, "coordinate nan is not a number");
+  }
+  // However far outside, a point beyond the viewport has no color there.
+  const double px = std::round(x) + viewport_.x1;
+  const double py = std::round(y) + viewport_.y1;
+  if (!(px >= viewport_.x1 && px <= viewport_.x2 && py >= viewport_.y1 && py <= viewport_.y2)) {
+    return -1;
+  }
+  return pixels_[Index(static_cast<int>(px), static_cast<int>(py))];
 }
 
 void GraphicsScreen::DrawGlyph(int row, int col, const std::array<std::uint8_t, kCellHeight>& glyph,

@@ -42,11 +42,13 @@ class PixelDamage {
 // clips drawing and makes coordinates relative to its top-left corner, and the text cells of
 // 8 x 14 pixels. A plain value: copy it, compare it; hosts only read it.
 //
-// Coordinates are reals, rounded to the nearest pixel (halves away from zero); values
-// outside -32768 to 32767 are refused. Drawing colors above 15 are drawn as 15, negative
-// ones are refused. Refusals throw FatalError naming the operation and the value and change
-// nothing. Every drawing operation adds the pixels it may have changed to the damage (see
-// PixelDamage) until TakeDamage(); the damage is left out of comparisons.
+// Coordinates are reals, rounded to the nearest pixel (halves away from zero). Drawing and
+// reading take any coordinate, however far outside the screen (a coordinate that is not a
+// number is refused, and so is an infinite corner of a box); the viewport's corners must lie
+// on the screen. Drawing colors above 15 are drawn as 15, negative ones are refused. Refusals
+// throw FatalError naming the operation and the value and change nothing. Every drawing
+// operation adds the pixels it may have changed to the damage (see PixelDamage) until
+// TakeDamage(); the damage is left out of comparisons.
 class GraphicsScreen {
  public:
   GraphicsScreen() = default;  // every pixel 0, the viewport the whole screen
@@ -67,12 +69,13 @@ class GraphicsScreen {
   // bit of `style`, the most significant first, cycling through the 16 bits from one edge
   // to the next and starting afresh with every call: 1 sets the pixel, 0 leaves it. No style
   // is solid (0xFFFF). A filled box paints the whole rectangle and ignores the style. Only
-  // pixels inside the viewport change. Style values -32768 to 65535 (a 16-bit mask).
+  // pixels inside the viewport change, and the mask counts the pixels clipped away too, also
+  // of corners far outside the screen. Style values -32768 to 65535 (a 16-bit mask).
   void DrawBox(double x1, double y1, double x2, double y2, int color, std::optional<int> style,
                bool filled);
 
   // PixelColor: the color 0-15 of the pixel at a viewport-relative point, or -1 when the
-  // point lies outside the viewport.
+  // point lies outside the viewport, however far.
   int PixelColor(double x, double y) const;
 
   // Draws an 8 x 14 glyph (one byte a pixel row, top row first, most significant bit the
@@ -102,7 +105,6 @@ class GraphicsScreen {
 
  private:
   static int Index(int x, int y) { return y * kPixelWidth + x; }
-  void Plot(int x, int y, std::uint8_t color);  // screen coordinates, clipped to the viewport
 
   std::array<std::uint8_t, kPixelWidth * kPixelHeight> pixels_{};
   PixelRect viewport_{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/fatal_error.h"
 
 namespace console {
@@ -100,6 +102,53 @@ TEST(EventLayer, HandlerThatSwitchesItsEventOffLeavesItOff) {
   EXPECT_EQ(events.TimerSwitch(), Switch::kOff);
 }
 
+// While a handler runs its own event is held; when it returns, it is on again unless the
+// handler switched it off: a handler that holds its own event (or switches it on) gets it on.
+TEST(EventLayer, HandlerThatSwitchesItsOwnEventGetsItOnAgainUnlessOff) {
+  struct Case {
+    const char* name;
+    std::vector<Switch> inside;
+    Switch after;
+  } cases[] = {
+      {"held", {Switch::kHeld}, Switch::kOn},
+      {"on", {Switch::kOn}, Switch::kOn},
+      {"off then held", {Switch::kOff, Switch::kHeld}, Switch::kOn},
+      {"held then off", {Switch::kHeld, Switch::kOff}, Switch::kOff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The timer event.
+    EventLayer events;
+    int runs = 0;
+    events.ArmTimer(
+        1,
+        [&] {
+          ++runs;
+          for (const Switch s : c.inside) events.SetTimerSwitch(s, 18);
+        },
+        0);
+    events.SetTimerSwitch(Switch::kOn, 0);
+    events.RunPending(18);
+    EXPECT_EQ(events.TimerSwitch(), c.after);
+    events.RunPending(36);  // the next interval runs only where the event is on again
+    EXPECT_EQ(runs, c.after == Switch::kOn ? 2 : 1);
+
+    // A key event: held is no position of its switch, so only on and off are tried there.
+    if (c.inside.back() == Switch::kHeld) continue;
+    int presses = 0;
+    events.ArmKey(2, [&] {
+      ++presses;
+      for (const Switch s : c.inside) {
+        if (s != Switch::kHeld) events.SetKeySwitch(2, s);
+      }
+    });
+    events.SetKeySwitch(2, Switch::kOn);
+    EXPECT_TRUE(events.InterceptKey(2));
+    events.RunPending(40);
+    EXPECT_EQ(events.InterceptKey(2), c.after == Switch::kOn);
+  }
+}
+
 TEST(EventLayer, KeyEventTakesItsKeyOnlyWhileOn) {
   EventLayer events;
   int f1 = 0;
@@ -120,7 +169,8 @@ TEST(EventLayer, KeyEventTakesItsKeyOnlyWhileOn) {
 TEST(EventLayer, APauseLeavesOneDueIntervalAndCountsAfresh) {
   EventLayer events;
   int runs = 0;
-  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.ArmTimer(
+      1, [&] { ++runs; }, 0);
   events.SetTimerSwitch(Switch::kHeld, 0);
   events.Pause(10);
   events.RunPending(500);
@@ -137,7 +187,8 @@ TEST(EventLayer, APauseLeavesOneDueIntervalAndCountsAfresh) {
 TEST(EventLayer, AShortPauseLeavesTheCountAsItStood) {
   EventLayer events;
   int runs = 0;
-  events.ArmTimer(1, [&] { ++runs; }, 0);
+  events.ArmTimer(
+      1, [&] { ++runs; }, 0);
   events.SetTimerSwitch(Switch::kOn, 0);
   events.Pause(5);
   events.Unpause(10);

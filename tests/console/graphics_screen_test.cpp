@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/fatal_error.h"
@@ -108,6 +111,78 @@ TEST_F(GraphicsScreenTest, DrawingIsClippedToTheViewport) {
   }
 }
 
+// The outline as the rule reads, pixel by pixel: every pixel of the four edges takes the next
+// bit of the mask, and only those on the screen inside the viewport change.
+void DrawBoxByVisiting(GraphicsScreen& s, long long x1, long long y1, long long x2, long long y2,
+                       int color, unsigned mask) {
+  const PixelRect& v = s.Viewport();
+  x1 += v.x1, x2 += v.x1, y1 += v.y1, y2 += v.y1;
+  long long bit = 0;
+  std::vector<Point> set;
+  const auto visit = [&](long long x, long long y) {
+    if (((mask >> (15 - bit % 16)) & 1u) && v.Contains(static_cast<int>(x), static_cast<int>(y)))
+      set.emplace_back(static_cast<int>(x), static_cast<int>(y));
+    ++bit;
+  };
+  for (long long x = x1; x <= x2; ++x) visit(x, y1);
+  for (long long x = x1; x <= x2; ++x) visit(x, y2);
+  for (long long y = y2; y >= y1; --y) visit(x1, y);
+  for (long long y = y2; y >= y1; --y) visit(x2, y);
+  for (const auto& [x, y] : set) s.DrawBox(x - v.x1, y - v.y1, x - v.x1, y - v.y1, color, {}, true);
+}
+
+TEST_F(GraphicsScreenTest, BoxesReachingFarOutsideAreDrawnClippedWithTheMaskRunningOn) {
+  g().SetViewport(20, 10, 600, 300, std::nullopt, std::nullopt);
+  const struct {
+    long long x1, y1, x2, y2;
+  } boxes[] = {
+      {-40000, 12, 40000, 200},   {-70001, -33000, 33000, 41}, {5, -100000, 300, 99999},
+      {-32769, 50, 32768, 32768}, {100, 100, 200000, 100001},  {-3, 7, 65536, 9},
+  };
+  for (const auto& b : boxes) {
+    for (const unsigned mask : {0x8000u, 0x0AAAu, 0xF0F0u}) {
+      SCOPED_TRACE(std::to_string(b.x1) + "," + std::to_string(b.y1) + " " + std::to_string(b.x2) +
+                   "," + std::to_string(b.y2) + " mask " + std::to_string(mask));
+      auto expected = std::make_unique<GraphicsScreen>(g());
+      DrawBoxByVisiting(*expected, b.x1, b.y1, b.x2, b.y2, 14, mask);
+      auto drawn = std::make_unique<GraphicsScreen>(g());
+      drawn->DrawBox(static_cast<double>(b.x1), static_cast<double>(b.y1),
+                     static_cast<double>(b.x2), static_cast<double>(b.y2), 14,
+                     static_cast<int>(mask), false);
+      EXPECT_TRUE(*drawn == *expected);
+      EXPECT_FALSE(*drawn == g()) << "nothing drawn";
+    }
+  }
+}
+
+TEST_F(GraphicsScreenTest, CoordinatesOfAnySizeClipAndReadAsOutside) {
+  g().SetViewport(10, 10, 600, 300, 3, std::nullopt);
+  // Corners a multiple of 16 pixels further away put the mask in the same place: the far box
+  // draws what the near one draws.
+  for (const double far : {-1e12, -16.0 * (1LL << 50), -1.6e301}) {
+    SCOPED_TRACE(far);
+    auto near_box = std::make_unique<GraphicsScreen>(g());
+    near_box->DrawBox(-16, 5, 700, 30, 12, 0x0AAA, false);
+    auto far_box = std::make_unique<GraphicsScreen>(g());
+    far_box->DrawBox(far, 5, 700, 30, 12, 0x0AAA, false);
+    EXPECT_TRUE(*far_box == *near_box);
+  }
+  // A filled box as large as doubles go paints the viewport and nothing else.
+  g().DrawBox(-DBL_MAX, -1e300, 1e300, DBL_MAX, 9, std::nullopt, true);
+  for (const Point& p : {Point{10, 10}, Point{600, 300}, Point{300, 150}}) {
+    EXPECT_EQ(g().At(p.first, p.second), 9);
+  }
+  EXPECT_EQ(g().At(9, 10), 0);
+  EXPECT_EQ(g().At(601, 300), 0);
+  // A point outside the viewport gives -1, however far.
+  for (const double far :
+       {-1.0, 591.0, 32768.0, -32769.0, 1e9, -1e18, DBL_MAX, -DBL_MAX, HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_EQ(g().PixelColor(far, 0), -1) << far;
+    EXPECT_EQ(g().PixelColor(0, far), -1) << far;
+  }
+  EXPECT_EQ(g().PixelColor(590, 290), 9);
+}
+
 TEST_F(GraphicsScreenTest, BorderIsClippedToTheScreen) {
   g().SetViewport(0, 0, 639, 349, std::nullopt, 9);  // the border lies wholly off the screen
   EXPECT_EQ(*screen_, GraphicsScreen{});
@@ -130,7 +205,9 @@ TEST_F(GraphicsScreenTest, RefusalsNameTheOperationAndChangeNothing) {
       {"SetViewport", "(0, -1)", [](GraphicsScreen& s) { s.SetViewport(0, -1, 9, 9, 1, {}); }},
       {"DrawBox", "color -1", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, -1, {}, true); }},
       {"DrawBox", "style 65536", [](GraphicsScreen& s) { s.DrawBox(0, 0, 1, 1, 1, 65536, false); }},
-      {"DrawBox", "40000", [](GraphicsScreen& s) { s.DrawBox(0, 0, 40000, 1, 1, {}, true); }},
+      {"DrawBox", "nan", [](GraphicsScreen& s) { s.DrawBox(0, 0, std::nan(""), 1, 1, {}, true); }},
+      {"DrawBox", "inf", [](GraphicsScreen& s) { s.DrawBox(-HUGE_VAL, 0, 9, 1, 1, {}, false); }},
+      {"PixelColor", "nan", [](GraphicsScreen& s) { s.PixelColor(0, std::nan("")); }},
   };
   for (const Case& c : cases) {
     GraphicsScreen& s = g();

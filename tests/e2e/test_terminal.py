@@ -5,15 +5,21 @@ Usage: test_terminal.py path/to/tarvo
 
 Types a name and a guess, asks to quit and confirms, then checks that the terminal is left as
 it was found: the same tty modes, no alternate screen, and the last screen still in view.
+Keys typed while the terminal is too small, and shows its notice instead of the board, are
+dropped: the player cannot see what they would do.
 """
 
+import array
+import fcntl
 import os
 import sys
+import termios
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import (at, check, check_ended_cleanly, script_main,  # noqa: E402
-                          start_on_board, wait_until)
+from tmux_session import (Tmux, at, cases_main, check, check_ended_cleanly,  # noqa: E402
+                          quit_from_board, start_on_board, wait_until)
 
 
 def run(tmux, work, tarvo):
@@ -61,5 +67,58 @@ def run(tmux, work, tarvo):
           f"the last screen is not in view:\n{shown}")
 
 
+def unread_input(tmux):
+    """How many bytes typed into the pane the game has not read yet."""
+    fd = os.open(tmux.show("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+    try:
+        count = array.array("i", [0])
+        fcntl.ioctl(fd, termios.FIONREAD, count)
+        return count[0]
+    finally:
+        os.close(fd)
+
+
+def keys_under_the_size_notice_are_dropped(tmux, work, tarvo):
+    start_on_board(tmux, work, tarvo, "--mute")
+    wait_until("the name entry", lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: ", tmux)
+    tmux.keys("Ann", literal=True)
+    tmux.keys("Enter")
+    wait_until("the guess entry", lambda: at(tmux.lines(), 5, 3, 13) == " Your Input: "
+               and tmux.show("#{cursor_y} #{cursor_x}") == "4 15", tmux)
+    tmux.run("resize-window", "-t", "game", "-x", "60", "-y", "20")
+    wait_until("the size notice",
+               lambda: any("at least 80 x 25" in row for row in tmux.lines()), tmux)
+    # A guess, Enter and F1 typed blind: the game reads them and drops them.
+    tmux.keys("1234", literal=True)
+    tmux.keys("Enter", "F1", "F3")
+    # Once the game has read them it has dropped them: its size changes only between reads.
+    wait_until("the game reading what was typed", lambda: unread_input(tmux) == 0, tmux)
+    tmux.run("resize-window", "-t", "game", "-x", "80", "-y", "25")
+    wait_until("the board again", lambda: at(tmux.lines(), 5, 3, 13) == " Your Input: ", tmux)
+    lines = tmux.lines()
+    check(at(lines, 5, 16, 4) == "    ", f"the entry field holds {at(lines, 5, 16, 4)!r}")
+    check(at(lines, 5, 42, 12) == "   Gift : 0 ", f"a guess counted: {at(lines, 5, 42, 12)!r}")
+    check(at(lines, 25, 21, 14) != "Are you sure ?", "a command ran")
+    check(at(lines, 4, 16, 4) == "\u25a0" * 4, "the secret was revealed")
+    # Keys count again as soon as the board is in view.
+    tmux.keys("56", literal=True)
+    wait_until("keys counting again", lambda: at(tmux.lines(), 5, 16, 2) == "56", tmux)
+    quit_from_board(tmux, work)
+
+
+def main():
+    def on_own_server(run):
+        def case(work, tarvo):
+            tmux = Tmux(f"tarvo-e2e-{os.getpid()}-{int(time.time() * 1000) % 100000}")
+            try:
+                run(tmux, work, tarvo)
+            finally:
+                tmux.kill()
+        return case
+
+    return cases_main(__doc__, "tarvo-e2e-",
+                      [on_own_server(run), on_own_server(keys_under_the_size_notice_are_dropped)])
+
+
 if __name__ == "__main__":
-    sys.exit(script_main(__doc__, run, "tarvo-e2e-"))
+    sys.exit(main())

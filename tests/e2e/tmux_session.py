@@ -60,6 +60,16 @@ class Tmux:
             pass
 
 
+def run_folders(runtime):
+    """The folders of running games under the runtime folder, where each keeps its scr.tmp."""
+    tarvo = os.path.join(runtime, "tarvo")
+    try:
+        names = os.listdir(tarvo)
+    except OSError:
+        return []
+    return sorted(os.path.join(tarvo, name) for name in names if name.startswith("run-"))
+
+
 def at(lines, row, col, length):
     """The text of `length` cells from row, col (1-based)."""
     return lines[row - 1][col - 1:col - 1 + length]

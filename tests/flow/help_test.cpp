@@ -1,11 +1,19 @@
 #include "flow/help.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flow/clock_tick.h"
@@ -195,6 +203,73 @@ TEST_F(HelpTest, ScreenFileGoneOrSpoiltWhileTheViewerRanGivesTheBoardFromMemory)
     });
     ExpectTheBoardBack();
     EXPECT_FALSE(fs::exists(fs::symlink_status("scr.tmp")));
+  }
+}
+
+// While it lives, a read that waits in open(2) on one of these FIFOs is let go after five
+// seconds by opening the FIFO's other end; `let_go` then says so.
+class FifoWatchdog {
+ public:
+  FifoWatchdog(std::vector<std::string> fifos, bool& let_go)
+      : thread_([this, fifos, &let_go] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) return;
+          let_go = true;
+          for (const std::string& fifo : fifos) {
+            const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+          }
+        }) {}
+  ~FifoWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+// What takes the screen file's place while the viewer runs (a folder, a FIFO, a device, a link
+// to one) is never waited on nor read: the board comes back from memory and the game goes on.
+TEST_F(HelpTest, ScreenFileThatIsNoPlainFileAnyMoreGivesTheBoardFromMemoryWithoutWaiting) {
+  const struct {
+    const char* name;
+    std::function<void()> put;
+  } cases[] = {
+      {"a folder", [] { fs::create_directory("scr.tmp"); }},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("scr.tmp", 0600), 0); }},
+      {"a link to a FIFO",
+       [] {
+         ASSERT_EQ(mkfifo("fifo", 0600), 0);
+         fs::create_symlink("fifo", "scr.tmp");
+       }},
+      {"a link to a device", [] { fs::create_symlink("/dev/zero", "scr.tmp"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrepareHelp();
+    bool let_go = false;
+    {
+      const FifoWatchdog watchdog({"scr.tmp", "fifo"}, let_go);
+      ViewerDrawsOver([&] {
+        fs::remove("scr.tmp");
+        c.put();
+      });
+      ExpectTheBoardBack();
+    }
+    EXPECT_FALSE(let_go) << "reading the screen file back waited";
+    std::error_code ignored;
+    fs::remove_all("scr.tmp", ignored);
+    fs::remove("fifo", ignored);
   }
 }
 

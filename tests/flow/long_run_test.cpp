@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/headless/headless_session.h"
 #include "flow/game.h"
+#include "hosts/headless/headless_session.h"
 #include "support/scratch_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -28,6 +28,14 @@
     __has_feature(memory_sanitizer)
 #define TARVO_SANITIZED 1
 #endif
+#endif
+
+#ifdef TARVO_SANITIZED
+// The sanitizers' runtime keeps its own count (declared here: not every compiler ships the
+// header that declares it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
 #endif
 
 namespace flow {
@@ -55,6 +63,17 @@ long ResidentBytes() {
   long pages = 0, resident = 0;
   std::ifstream("/proc/self/statm") >> pages >> resident;
   return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The bytes the program holds allocated on the heap: what a leak adds to, byte for byte, in
+// the plain build (the allocator's count) and under a sanitizer (the sanitizer's own).
+long long HeapBytesInUse() {
+#ifdef TARVO_SANITIZED
+  return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
 }
 
 // A history line's result as the turn writes it: "0" when nothing matched, else the plus part
@@ -268,10 +287,18 @@ TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
   Player player(20240607);
   const Nanos day = hours(24);
   const Nanos begin = s().Host().Now();
-  long warm_resident = 0;
+  [[maybe_unused]] long warm_resident = 0;  // read in plain builds only
+  long long warm_heap = 0;
+  bool warm = false;
   int actions = 0;
+  long long guesses_since_warm = 0;  // turns the game counted after the first two hours
   while (s().Host().Now() - begin < day) {
-    if (warm_resident == 0 && s().Host().Now() - begin >= hours(2)) warm_resident = ResidentBytes();
+    if (!warm && s().Host().Now() - begin >= hours(2)) {
+      warm = true;
+      warm_resident = ResidentBytes();
+      warm_heap = HeapBytesInUse();
+    }
+    const float tries_before = game_.tryCount;
     const Player::Action action = player.Next(game_.secretText);
     const Nanos now = s().Host().Now();
     for (const auto& [offset, key] : action.keys) s().Host().KeyAt(now + offset, key);
@@ -284,6 +311,10 @@ TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
     ASSERT_FALSE(s().Host().KeysLeft()) << "keys left over after " << actions << " actions";
     // The music queue never holds more than its 38 entries and the one sounding.
     ASSERT_LE(s().Con().Speaker().Queued().size(), 39u);
+    if (warm) {  // a new game counts from 0 again
+      guesses_since_warm += static_cast<long long>(
+          game_.tryCount >= tries_before ? game_.tryCount - tries_before : game_.tryCount);
+    }
   }
   s().RethrowError();
   EXPECT_GT(player.Wins(), 0);
@@ -299,11 +330,20 @@ TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
   const std::string clock = s().Text(4, 52, 8);
   s().Advance(seconds(3));
   EXPECT_NE(s().Text(4, 52, 8), clock);
+  // After two hours every path has run, and the other 22 hours hold on to nothing more: the
+  // heap grows by less than 64 bytes a guess on average (so a leak of a kilobyte a guess is
+  // plain), a little allowed for the host's record of the programs it ran.
+  ASSERT_GT(guesses_since_warm, 1000);
+  const long long grown = HeapBytesInUse() - warm_heap;
+  EXPECT_LT(grown, 64 * guesses_since_warm)
+      << grown << " bytes more after " << guesses_since_warm << " guesses";
 #ifndef TARVO_SANITIZED
-  // A sanitizer keeps freed memory aside, so the size is measured in plain builds only: after
-  // two hours every path has run, and the other 22 hours add no more than a little.
+  // A sanitizer keeps freed memory aside, so the resident size is measured in plain builds
+  // only.
   EXPECT_LT(ResidentBytes() - warm_resident, 2L << 20) << "after " << actions << " actions";
 #endif
+  std::printf("heap grew by %lld bytes over %lld guesses after the first two hours\n", grown,
+              guesses_since_warm);
 }
 
 // --- ten thousand guesses ------------------------------------------------------------------

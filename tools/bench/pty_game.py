@@ -45,6 +45,7 @@ class PtyGame:
         self.output = bytearray()
         self.chunks = []  # (monotonic seconds, bytes) as they arrived
         self.rusage = None
+        self.exit_status = None  # as the shell gives it, once ended
 
     def read_for(self, seconds):
         """Reads what arrives for this long."""
@@ -89,16 +90,17 @@ class PtyGame:
         self.wait_for(b"Your Input")
         self.read_for(0.5)
 
-    def end(self, how=signal.SIGTERM):
+    def end(self, how=signal.SIGTERM, keep_work=False):
         """Ends the game (by default with SIGTERM, or with None when it is ending by
-        itself) and reads its resource use."""
+        itself) and reads its resource use; its folder goes unless `keep_work`."""
         if how is not None:
             self.process.send_signal(how)
         end = time.monotonic() + 10
         while self.rusage is None:
-            pid, _, usage = os.wait4(self.process.pid, os.WNOHANG)
+            pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
             if pid != 0:
                 self.rusage = usage
+                self.exit_status = os.waitstatus_to_exitcode(status)
                 break
             if time.monotonic() > end:
                 self.process.kill()
@@ -109,6 +111,10 @@ class PtyGame:
                 pass
         self.process.returncode = 0  # reaped here
         os.close(self.master)
+        if not keep_work:
+            self.remove_work()
+
+    def remove_work(self):
         shutil.rmtree(self.work, ignore_errors=True)
 
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <utility>
 
+#include "hosts/common/private_folder.h"
 #include "hosts/common/write_all.h"
 
 namespace console {
@@ -72,55 +73,9 @@ bool BootMarker::Fail(const std::string& what) {
 }
 
 int BootMarker::OpenFolder(bool create) {
-  bool created = false;
-  if (create) {
-    if (mkdir(folder_.c_str(), 0700) == 0) {
-      created = true;
-    } else if (errno != EEXIST) {
-      Fail("cannot create folder " + folder_, errno);
-      return -1;
-    }
-  }
-
-  struct stat seen {};
-  if (lstat(folder_.c_str(), &seen) != 0) {
-    if (errno != ENOENT || create) Fail("cannot examine folder " + folder_, errno);
-    return -1;
-  }
-  if (S_ISLNK(seen.st_mode)) {
-    Fail("folder " + folder_ + " is a symbolic link; not using it");
-    return -1;
-  }
-  if (!S_ISDIR(seen.st_mode)) {
-    Fail(folder_ + " is not a folder; not using it");
-    return -1;
-  }
-  if (seen.st_uid != geteuid()) {
-    Fail("folder " + folder_ + " belongs to another user; not using it");
-    return -1;
-  }
-
-  const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    Fail("cannot open folder " + folder_, errno);
-    return -1;
-  }
-  // The folder we opened must be the one we examined.
-  struct stat opened {};
-  if (fstat(fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
-    close(fd);
-    Fail("folder " + folder_ + " changed while it was opened; not using it");
-    return -1;
-  }
-  // The umask may have narrowed a folder we just made; widen it to 0700, never beyond.
-  if (created && (opened.st_mode & 07777) != 0700 && fchmod(fd, 0700) == 0) {
-    opened.st_mode = (opened.st_mode & ~07777u) | 0700;
-  }
-  if ((opened.st_mode & 07777) != 0700) {
-    close(fd);
-    Fail("folder " + folder_ + " is not private (mode 0700); not using it");
-    return -1;
-  }
+  std::string error;
+  const int fd = OpenPrivateFolder(folder_, create, error);
+  if (fd < 0 && !error.empty()) Fail(error);
   return fd;
 }
 

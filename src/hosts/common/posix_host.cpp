@@ -1,10 +1,11 @@
 #include "hosts/common/posix_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "hosts/common/local_time.h"
-#include "hosts/common/program_runner.h"
+#include "hosts/common/program_trouble.h"
 
 namespace console {
 namespace {
@@ -39,8 +40,18 @@ SignalNotes PosixHost::TakeSignals() {
   return notes;
 }
 
-bool PosixHost::RunAndWaitFor(const std::vector<std::string>& argv, bool pass_end_on) {
-  return RunAndWait(argv, pass_end_on ? &signals_ : nullptr);
+ProgramEnd PosixHost::RunAndWaitFor(const std::vector<std::string>& argv, bool pass_end_on,
+                                    int terminal) {
+  return RunAndWait(argv, pass_end_on ? &signals_ : nullptr, pass_end_on ? terminal : -1);
+}
+
+bool PosixHost::NoteHowItEnded(const std::vector<std::string>& argv, const ProgramEnd& end) {
+  if (const auto trouble = ProgramTrouble(argv, end, GetEnvironment("PATH"))) Note(*trouble);
+  return end.started;
+}
+
+void PosixHost::Note(const std::string& text) {
+  if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) notes_.push_back(text);
 }
 
 void PosixHost::TellNotes() {

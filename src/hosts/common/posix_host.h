@@ -9,6 +9,7 @@
 #include "console/time_source.h"
 #include "hosts/common/end_latch.h"
 #include "hosts/common/posix_files.h"
+#include "hosts/common/program_runner.h"
 #include "hosts/common/signal_flags.h"
 
 namespace console {
@@ -50,13 +51,19 @@ class PosixHost : public Host, public TimeSource {
   const EndLatch& EndRequests() const { return end_; }
 
   // Runs the program and waits for its end (see RunAndWait). `pass_end_on`: a request to
-  // end that arrives meanwhile ends the program and is kept for the game; without it the
-  // signals wait for the host to collect them. Touches nothing else of the host, so it may
-  // run on a thread of its own without `pass_end_on`.
-  bool RunAndWaitFor(const std::vector<std::string>& argv, bool pass_end_on);
+  // end that arrives meanwhile, or a hang-up of `terminal` (a descriptor, -1 for none), ends
+  // the program; the request is kept for the game. Without it the signals wait for the host
+  // to collect them. Touches nothing else of the host, so it may run on a thread of its own
+  // without `pass_end_on`.
+  ProgramEnd RunAndWaitFor(const std::vector<std::string>& argv, bool pass_end_on,
+                           int terminal = -1);
+  // Notes why the program could not do its work, if it could not (see ProgramTrouble), and
+  // whether it started, as RunProgram answers.
+  bool NoteHowItEnded(const std::vector<std::string>& argv, const ProgramEnd& end);
 
-  // A problem the player should know of, told on stderr once the display is given back.
-  void Note(const std::string& text) { notes_.push_back(text); }
+  // A problem the player should know of, told on stderr once the display is given back; the
+  // same problem met again is told once.
+  void Note(const std::string& text);
   // Tells the notes noted so far, one line each, and forgets them.
   void TellNotes();
 

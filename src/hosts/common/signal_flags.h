@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <csignal>
+
+#include "console/time_source.h"
 
 namespace console {
 
@@ -15,11 +18,19 @@ struct SignalNotes {
 // The game's handlers for the signals that end, suspend or resize it. They only note the
 // signal and write a byte to a pipe, so a sleeping poll(2) wakes up; the host acts on the
 // notes between two of its own steps. Installed before the terminal or window library starts,
-// so that the library installs none of its own. One instance at a time (the handlers have no other
-// way to reach it than a few lock-free atomics).
+// so that the library installs none of its own. One instance at a time (the handlers have no
+// other way to reach it than a few lock-free atomics).
+//
+// Requests to end (SIGINT, SIGTERM, SIGHUP, in any mix) that arrive together are one request;
+// only one that comes at least `second_request_after` after the first, when the first had
+// time to work, takes the signal's default course: the player's way out of a game that no
+// longer answers.
 class SignalFlags {
  public:
-  SignalFlags();   // throws FatalError when the pipe cannot be made
+  static constexpr Nanos kSecondRequestAfter = std::chrono::seconds(2);
+
+  // Throws FatalError when the pipe cannot be made.
+  explicit SignalFlags(Nanos second_request_after = kSecondRequestAfter);
   ~SignalFlags();  // puts the previous handlers back
   SignalFlags(const SignalFlags&) = delete;
   SignalFlags& operator=(const SignalFlags&) = delete;
@@ -33,7 +44,9 @@ class SignalFlags {
   // Collects the notes and clears them.
   SignalNotes Take();
 
-  // Stops the process as Ctrl+Z does by default and returns once it is continued.
+  // Stops the process as Ctrl+Z does by default and returns once it is continued; does not
+  // stop at all when the process was continued already after the last Ctrl+Z (its shell
+  // stopped and continued the rest of the job before the game stopped itself).
   void StopProcess();
 
  private:

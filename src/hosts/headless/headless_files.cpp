@@ -23,9 +23,9 @@ void HeadlessFiles::Write(const std::string& name, const std::vector<std::uint8_
   WriteFileReplacing(name, bytes);
 }
 
-std::vector<std::uint8_t> HeadlessFiles::Read(const std::string& name) {
+std::vector<std::uint8_t> HeadlessFiles::Read(const std::string& name, std::size_t limit) {
   if (Fails(Step::kRead)) throw PlatformError("cannot read " + name + kRefused);
-  return ReadWholeFile(name);
+  return ReadWholeFile(name, limit);
 }
 
 void HeadlessFiles::Delete(const std::string& name) {

@@ -10,8 +10,9 @@
 
 namespace console {
 
-// The headless host's files: whole files on disk, as the real hosts keep them (a test reads
-// the screen file's bytes while the viewer runs), and the once-per-boot marker in memory. A
+// The headless host's files: whole files on disk by the names given, in the current folder
+// (the test's own scratch folder, where a test reads the screen file's bytes while the viewer
+// runs or plants what a machine may hold there), and the once-per-boot marker in memory. A
 // test can make any step fail as a machine refuses it, whoever runs the test, root included.
 class HeadlessFiles final : public FileStore {
  public:
@@ -24,7 +25,7 @@ class HeadlessFiles final : public FileStore {
   void Fail(Step step, bool fails = true);
 
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
-  std::vector<std::uint8_t> Read(const std::string& name) override;
+  std::vector<std::uint8_t> Read(const std::string& name, std::size_t limit) override;
   void Delete(const std::string& name) override;
   std::optional<int> ReadRunMarker() override;
   bool WriteRunMarker(int value) override;

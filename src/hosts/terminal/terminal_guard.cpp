@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
+#include "hosts/common/write_all.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -42,6 +43,26 @@ std::string RicherType(const std::string& type) {
 bool HasString(const char* capability) {
   const char* value = tigetstr(capability);
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
+std::string StringOf(const char* capability) {
+  return HasString(capability) ? std::string(tigetstr(capability)) : std::string();
+}
+
+// What sets the modes back that a program the game ran (or the shell while the game was
+// suspended) may have left on and the game does not use: mouse reporting of every kind and
+// focus reports where the terminal reports the mouse, bracketed paste where it pastes so;
+// then the keypad mode the game uses, once more.
+std::string ModeResets() {
+  std::string resets;
+  if (HasString("kmous") || HasString("XM")) {
+    for (const int mode : {9, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1015, 1016}) {
+      resets += "\033[?" + std::to_string(mode) + "l";
+    }
+  }
+  resets += StringOf("BD");    // bracketed paste off
+  resets += StringOf("smkx");  // the keypad sends the codes the game reads
+  return resets;
 }
 
 }  // namespace
@@ -87,6 +108,7 @@ TerminalGuard::TerminalGuard() {
   if (has_colors()) start_color();
   depth_ = DepthFor(has_colors(), COLORS);
   alternate_screen_ = HasString("smcup");
+  mode_resets_ = ModeResets();
   curs_set(0);
   leaveok(stdscr, TRUE);
   SyncSize();
@@ -114,7 +136,8 @@ void TerminalGuard::Close() {
 
 void TerminalGuard::Lend() {
   if (session_ == nullptr || ended_) return;
-  def_prog_mode();
+  // The game's modes were noted once, at the start: noting them again here would note the
+  // shell's instead when the shell has taken the terminal already (Ctrl+Z under sh -c).
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   std::fflush(stdout);
@@ -123,6 +146,8 @@ void TerminalGuard::Lend() {
 void TerminalGuard::TakeBack() {
   if (session_ == nullptr || ended_) return;
   reset_prog_mode();
+  std::fflush(stdout);
+  WriteAll(STDOUT_FILENO, mode_resets_.data(), mode_resets_.size());
   clearok(curscr, TRUE);
 }
 

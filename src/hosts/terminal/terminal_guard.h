@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <string>
+
 #include "hosts/terminal/color_map.h"
 
 struct screen;  // the terminal library's session
@@ -30,7 +32,9 @@ class TerminalGuard {
   void Close();
 
   // Around a suspension (Ctrl+Z) or a program the game runs: the terminal is handed back as
-  // it was found; TakeBack() restores the game's modes and the next refresh repaints all.
+  // it was found; TakeBack() restores the game's modes, also those a program may have left
+  // changed (mouse reporting, bracketed paste and focus reports off, the keypad as the game
+  // sets it), and the next refresh repaints all.
   void Lend();
   void TakeBack();
 
@@ -49,6 +53,7 @@ class TerminalGuard {
   bool ended_ = false;
   ColorDepth depth_ = ColorDepth::kNone;
   bool alternate_screen_ = false;
+  std::string mode_resets_;  // what TakeBack sends to set the game's modes again
 };
 
 }  // namespace console

@@ -10,7 +10,7 @@
 
 #include "hosts/common/blink_timing.h"
 #include "hosts/terminal/final_screen.h"
-#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/terminal_keys.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -97,37 +97,23 @@ void TerminalHost::NoticeHangUp() {
 
 void TerminalHost::ReadKeys() {
   if (keyboard_ == nullptr) return;
-  wint_t value = 0;
-  // While the keyboard is full the input waits unread in the terminal.
-  while (!keyboard_->Full()) {
-    const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) break;
-    std::optional<KeyText> key;
-    if (kind == KEY_CODE_YES) {
-      const int code = static_cast<int>(value);
-      if (code == KEY_RESIZE) {
-        RedrawAll();
-        continue;
-      }
-      const char* name = code > KEY_MAX ? keyname(code) : nullptr;
-      key = DecodeKeyCode(code, name != nullptr ? name : "");
-    } else {
-      key = DecodeCharacter(static_cast<char32_t>(value));
-    }
-    if (key) keyboard_->Press(*key);
-  }
+  ReadTerminalKeys(
+      *keyboard_, [this] { return guard_.Rows() < kRows || guard_.Cols() < kCols; },
+      [this] { RedrawAll(); });
 }
 
 bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   if (restored_) return false;
   painter_.Release();
   guard_.Lend();
-  const bool started = RunAndWaitFor(argv, true);
+  // The terminal going away while the viewer runs ends the viewer and then the game.
+  const ProgramEnd end = RunAndWaitFor(argv, true, STDIN_FILENO);
+  if (end.terminal_gone) EndRequests().Request(SIGHUP);
   guard_.TakeBack();
   guard_.SyncSize();
   painter_.Invalidate();
   graphics_painter_.Invalidate();
-  return started;
+  return NoteHowItEnded(argv, end);
 }
 
 void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {

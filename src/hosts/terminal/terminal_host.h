@@ -43,7 +43,9 @@ class TerminalHost final : public PosixHost {
   void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Reads the keys that have arrived, without waiting, into the keyboard until it is full:
-  // the rest stays unread in the terminal until there is room. Throws EndRequest on Ctrl+C,
+  // the rest stays unread in the terminal until there is room. Keys typed while the terminal
+  // is too small and shows its notice instead of the screen are dropped: the player cannot
+  // see what they would do. Throws EndRequest on Ctrl+C,
   // SIGTERM, SIGHUP or a terminal that went away; only once, so the end path itself runs
   // undisturbed.
   void TakeInput() override;

@@ -1,7 +1,6 @@
 #include "hosts/window/window_host.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -182,10 +181,10 @@ bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
     return false;
   }
   view_.SetTitle(kHelpTitle);
-  std::atomic<bool> started = false;
+  ProgramEnd end;  // written by the runner alone until it has ended
   const Uint32 done_event = wake_event_;
-  std::thread runner([this, &started, &command, done_event] {
-    started = RunAndWaitFor(*command, false);
+  std::thread runner([this, &end, &command, done_event] {
+    end = RunAndWaitFor(*command, false);
     SDL_Event event{};
     event.type = done_event;
     event.user.code = kProgramEnded;
@@ -202,7 +201,7 @@ bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
   }
   runner.join();
   view_.SetTitle(kTitle);
-  return started;
+  return NoteHowItEnded(*command, end);
 }
 
 }  // namespace console

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 
@@ -26,11 +29,13 @@ class BareHost final : public PosixHost {
     EndRequests().ThrowIfPending();
   }
   bool RunProgram(const std::vector<std::string>& argv) override {
-    return RunAndWaitFor(argv, true);
+    return NoteHowItEnded(argv, RunAndWaitFor(argv, true));
   }
   void WaitUntil(Nanos, WaitFor) override {}
   using PosixHost::Note;
   using PosixHost::TellNotes;
+  // Where the screen file went.
+  const std::string& RunFolder() { return static_cast<PosixFiles&>(Files()).RunFolderPath(); }
 };
 
 // A scratch folder of the test's own, and XDG_RUNTIME_DIR pointing where the test says.
@@ -86,20 +91,23 @@ TEST_F(PosixHostTest, ASignalBecomesOneEndRequest) {
 TEST_F(PosixHostTest, FilesOnDiskAndTheMarkerInTheRuntimeFolder) {
   setenv("XDG_RUNTIME_DIR", scratch_.c_str(), 1);
   BareHost host;
-  const std::string file = (scratch_ / "scr.tmp").string();
+  // The screen file goes to the game's own folder in the runtime folder.
+  const std::string file = "scr.tmp";
   const std::vector<std::uint8_t> bytes = {0xFD, 0, 1, 2, 255};
   host.Files().Write(file, bytes);
-  EXPECT_EQ(host.Files().Read(file), bytes);
+  EXPECT_EQ(host.Files().Read(file, 4007), bytes);
+  const fs::path stored = fs::path(host.RunFolder()) / file;
+  EXPECT_EQ(stored.parent_path().parent_path(), scratch_ / "tarvo");
+  EXPECT_TRUE(fs::exists(stored));
   host.Files().Delete(file);
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(stored));
   const struct {
     const char* what;
     std::function<void()> step;
   } refused[] = {
-      {"cannot read ", [&] { host.Files().Read(file); }},
+      {"cannot read ", [&] { host.Files().Read(file, 4007); }},
       {"cannot delete ", [&] { host.Files().Delete(file); }},
-      {"cannot write ",
-       [&] { host.Files().Write((scratch_ / "none" / "scr.tmp").string(), bytes); }},
+      {"cannot write ", [&] { host.Files().Write("none/scr.tmp", bytes); }},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.what);
@@ -144,6 +152,51 @@ TEST_F(PosixHostTest, NotesAreToldOnce) {
   host.TellNotes();
   host.TellNotes();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "tarvo: once\n");
+}
+
+TEST_F(PosixHostTest, AHelpThatCannotBeShownIsToldInOneLineAfterTheEnd) {
+  const std::string missing = "tarvo-test-no-such-viewer readme.hlp";
+  const struct {
+    const char* name;
+    std::vector<std::string> argv;
+    std::optional<std::string> path;
+    std::vector<std::string> told;  // what the line holds
+  } cases[] = {
+      {"no viewer",
+       {"/bin/sh", "-c", missing},
+       "/usr/bin:/bin",
+       {"tarvo-test-no-such-viewer", "not found"}},
+      {"no PATH", {"/bin/sh", "-c", missing}, std::nullopt, {"not found", "(PATH is not set)"}},
+      {"an unusable interpreter",
+       {(scratch_ / "cmd").string(), "/C", missing},
+       "/usr/bin:/bin",
+       {"cannot start " + (scratch_ / "cmd").string() + ": No such file or directory"}},
+  };
+  const std::optional<std::string> old_path =
+      std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string told;
+    {
+      BareHost host;
+      if (c.path) {
+        setenv("PATH", c.path->c_str(), 1);
+      } else {
+        unsetenv("PATH");
+      }
+      testing::internal::CaptureStderr();
+      host.RunProgram(c.argv);
+      host.RunProgram(c.argv);  // F1 again: the same reason is told once
+      if (old_path) setenv("PATH", old_path->c_str(), 1);
+      testing::internal::GetCapturedStderr();  // the interpreter's own words, on the screen
+      testing::internal::CaptureStderr();
+    }
+    told = testing::internal::GetCapturedStderr();
+    const std::string prefix = "tarvo: the command \"" + missing + "\" failed: ";
+    EXPECT_EQ(told.rfind(prefix, 0), 0u) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    for (const std::string& part : c.told) EXPECT_NE(told.find(part), std::string::npos) << told;
+  }
 }
 
 TEST_F(PosixHostTest, RunsAProgramAndWaitsForIt) {
