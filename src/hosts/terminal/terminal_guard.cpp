@@ -18,8 +18,6 @@
 namespace console {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
-
 // The glyphs of the PC character set need a character set that has them. A locale that
 // names none (plain C or POSIX, as in many containers and bare sessions) is taken to mean
 // UTF-8, which every current terminal speaks; a locale naming another set is respected.
@@ -66,12 +64,13 @@ TerminalGuard::TerminalGuard() {
                      "\"");
   }
   set_term(session_);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
 
   raw();  // keys as typed, Ctrl+S and Ctrl+Q included
   noecho();
   nonl();  // Enter arrives as 13
   intrflush(stdscr, FALSE);
+  // The keypad in its application mode (the library sends the terminal's smkx, and rmkx at
+  // the end), so that its Enter is told from Ctrl+J; the host reads and decodes the keys.
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   typeahead(-1);  // draw every frame whole, even while keys are arriving

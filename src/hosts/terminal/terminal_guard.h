@@ -10,10 +10,9 @@ namespace console {
 
 // The one owner of the terminal's state. Starting it saves the terminal's modes and puts the
 // terminal into the game's modes: every key as it is typed and not echoed, Ctrl+S and Ctrl+Q
-// as keys, Ctrl+\ as the key 28, but Ctrl+C and Ctrl+Z still signals; Enter as 13; Esc
-// recognised after 25 ms (unless ESCDELAY says otherwise); keys read without waiting; the
-// cursor hidden. Ending it leaves the terminal exactly as it was found, also when an
-// exception unwinds.
+// as keys, Ctrl+\ as the key 28, but Ctrl+C and Ctrl+Z still signals; Enter as 13; the
+// keypad in its application mode (the host decodes the keys itself); the cursor hidden. Ending it
+// leaves the terminal exactly as it was found, also when an exception unwinds.
 class TerminalGuard {
  public:
   // Throws FatalError with a one-line reason when standard input or output is not a terminal

@@ -10,7 +10,6 @@
 
 #include "hosts/common/blink_timing.h"
 #include "hosts/terminal/final_screen.h"
-#include "hosts/terminal/key_decoder.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -97,24 +96,26 @@ void TerminalHost::NoticeHangUp() {
 
 void TerminalHost::ReadKeys() {
   if (keyboard_ == nullptr) return;
-  wint_t value = 0;
-  // While the keyboard is full the input waits unread in the terminal.
-  while (!keyboard_->Full()) {
-    const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) break;
-    std::optional<KeyText> key;
-    if (kind == KEY_CODE_YES) {
-      const int code = static_cast<int>(value);
-      if (code == KEY_RESIZE) {
-        RedrawAll();
-        continue;
-      }
-      const char* name = code > KEY_MAX ? keyname(code) : nullptr;
-      key = DecodeKeyCode(code, name != nullptr ? name : "");
-    } else {
-      key = DecodeCharacter(static_cast<char32_t>(value));
+  std::vector<InputEvent> events;
+  for (;;) {
+    // While the keyboard is full the input waits unread in the terminal.
+    while (!decided_keys_.empty() && !keyboard_->Full()) {
+      keyboard_->Press(decided_keys_.front());
+      decided_keys_.pop_front();
     }
-    if (key) keyboard_->Press(*key);
+    if (keyboard_->Full()) return;
+    events.clear();
+    decoder_.Take(Now(), events);
+    for (auto& event : events) {
+      if (auto* key = std::get_if<KeyText>(&event)) decided_keys_.push_back(std::move(*key));
+    }
+    if (!decided_keys_.empty()) continue;
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
+    char bytes[256];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) return;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
   }
 }
 
@@ -146,7 +147,13 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     const Nanos now = Now();
     if (now >= deadline) return;
     const bool blinking = !showing_graphics_ && painter_.BlinkInView();
-    const Nanos wake = blinking ? std::min(deadline, NextBlinkToggle(now)) : deadline;
+    Nanos wake = blinking ? std::min(deadline, NextBlinkToggle(now)) : deadline;
+    // An Esc alone is decided once it has waited for the rest of a sequence.
+    const std::optional<Nanos> undecided = decoder_.Deadline();
+    if (for_key && undecided) {
+      if (*undecided <= now) return;
+      wake = std::min(wake, *undecided);
+    }
     pollfd watched[2] = {{SignalWakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const timespec timeout = ToTimespec(wake - now);
     const int ready = ppoll(watched, for_key ? 2 : 1, &timeout, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "hosts/common/posix_host.h"
 #include "hosts/terminal/cell_styles.h"
 #include "hosts/terminal/graphics_painter.h"
+#include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_guard.h"
 
@@ -75,6 +77,8 @@ class TerminalHost final : public PosixHost {
   GraphicsPainter graphics_painter_;
   bool showing_graphics_ = false;  // the graphics screen was presented last
   KeyboardInput* keyboard_ = nullptr;
+  InputDecoder decoder_;
+  std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
   Nanos last_hangup_check_{};
   bool print_final_screen_ = true;
   bool restored_ = false;
