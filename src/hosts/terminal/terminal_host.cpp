@@ -1,18 +1,22 @@
 #include "hosts/terminal/terminal_host.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <cwchar>
 
 #include "hosts/common/blink_timing.h"
 #include "hosts/terminal/final_screen.h"
+#include "hosts/terminal/size_notice.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 
 namespace console {
 namespace {
@@ -25,12 +29,53 @@ timespec ToTimespec(Nanos span) {
   return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
+// The keys of the terminal's description, for sequences the decoder's own rules do not know.
+std::vector<std::pair<std::string, KeyText>> TerminfoKeys() {
+  static constexpr std::pair<const char*, int> kNamed[] = {
+      {"kcuu1", scan::kUp},     {"kcud1", scan::kDown},    {"kcub1", scan::kLeft},
+      {"kcuf1", scan::kRight},  {"khome", scan::kHome},    {"kend", scan::kEnd},
+      {"kpp", scan::kPageUp},   {"knp", scan::kPageDown},  {"kich1", scan::kInsert},
+      {"kdch1", scan::kDelete}, {"kcbt", scan::kShiftTab},
+  };
+  std::vector<std::pair<std::string, KeyText>> keys;
+  const auto add = [&keys](const char* name, const KeyText& key) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0') {
+      keys.emplace_back(value, key);
+    }
+  };
+  for (const auto& [name, code] : kNamed) add(name, ScanKey(code));
+  for (int n = 1; n <= 12; ++n) add(("kf" + std::to_string(n)).c_str(), FunctionKey(n));
+  return keys;
+}
+
+InputDecoder::Options DecoderOptions(const TerminalGuard& guard) {
+  InputDecoder::Options options;
+  options.utf8 = guard.Utf8();
+  if (!options.utf8) {
+    for (int byte = 128; byte < 256; ++byte) {
+      const wint_t ch = btowc(byte);
+      options.high_bytes[static_cast<std::size_t>(byte - 128)] =
+          ch == WEOF ? 0 : static_cast<char32_t>(ch);
+    }
+  }
+  options.linux_keypad = guard.Type().rfind("linux", 0) == 0;
+  options.extra_keys = TerminfoKeys();
+  return options;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost()
-    : styles_(guard_.Depth()),
-      painter_(styles_, STDOUT_FILENO),
-      graphics_painter_(styles_, guard_.Depth()) {}
+    : depth_(ChooseColorDepth(guard_.Colors())),
+      glyphs_(guard_.Utf8()),
+      writer_(STDOUT_FILENO, guard_.Strings(depth_)),
+      text_(depth_, glyphs_),
+      graphics_(depth_, glyphs_),
+      decoder_(DecoderOptions(guard_)) {
+  guard_.Enter(writer_);
+  SyncSize();
+}
 
 TerminalHost::~TerminalHost() {
   try {
@@ -43,37 +88,71 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::Restore() {
   if (restored_) return;
   restored_ = true;
-  painter_.Release();
-  guard_.End();
-  if (print_final_screen_ && !showing_graphics_ && painter_.Last() && guard_.HasAlternateScreen() &&
-      guard_.Cols() >= kCols) {
-    const std::string text = FinalScreenText(*painter_.Last(), guard_.Depth());
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+  guard_.Leave(writer_);
+  if (print_final_screen_ && !showing_graphics_ && text_.Last() && guard_.HasAlternateScreen() &&
+      cols_ >= kCols) {
+    writer_.Send(FinalScreenText(*text_.Last(), depth_));
+    writer_.Flush();
   }
-  guard_.Close();
   TellNotes();
 }
 
 void TerminalHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
   if (restored_) return;
   HandleSignals();
-  ShowMode(false);
-  painter_.Paint(screen, damage, BlinkOn(Now()));
+  if (showing_graphics_) {
+    showing_graphics_ = false;
+    fresh_ = true;
+  }
+  ShowText(screen, damage);
 }
 
 void TerminalHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
   if (restored_) return;
   HandleSignals();
-  ShowMode(true);
-  graphics_painter_.Paint(screen, damage);
+  if (!showing_graphics_) {
+    showing_graphics_ = true;
+    fresh_ = true;
+  }
+  ShowGraphics(screen, damage);
 }
 
-void TerminalHost::ShowMode(bool graphics) {
-  if (graphics == showing_graphics_) return;
-  showing_graphics_ = graphics;
-  painter_.Release();  // the library draws the graphics screen; back from it, all is drawn
-  graphics_painter_.Invalidate();
+void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage) {
+  if (TooSmall()) {
+    text_.Remember(screen);
+    ShowNotice();
+    return;
+  }
+  if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
+    wanted_ = Picture(rows_, cols_);
+    fresh_ = true;
+  }
+  text_.Draw(screen, damage, BlinkOn(Now()), fresh_, wanted_);
+  fresh_ = false;
+  writer_.Show(wanted_);
+  writer_.Flush();
+}
+
+void TerminalHost::ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage) {
+  if (TooSmall()) {
+    graphics_.Remember(screen);
+    ShowNotice();
+    return;
+  }
+  if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
+    wanted_ = Picture(rows_, cols_);
+    fresh_ = true;
+  }
+  graphics_.Draw(screen, damage, fresh_, wanted_);
+  fresh_ = false;
+  writer_.Show(wanted_);
+  writer_.Flush();
+}
+
+void TerminalHost::ShowNotice() {
+  fresh_ = true;  // the screen is drawn anew once the terminal is large enough
+  writer_.Show(SizeNoticePicture(rows_, cols_));
+  writer_.Flush();
 }
 
 void TerminalHost::TakeInput() {
@@ -121,13 +200,11 @@ void TerminalHost::ReadKeys() {
 
 bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   if (restored_) return false;
-  painter_.Release();
-  guard_.Lend();
+  guard_.Leave(writer_);
   const bool started = RunAndWaitFor(argv, true);
-  guard_.TakeBack();
-  guard_.SyncSize();
-  painter_.Invalidate();
-  graphics_painter_.Invalidate();
+  guard_.Enter(writer_);
+  SyncSize();
+  fresh_ = true;
   return started;
 }
 
@@ -146,7 +223,7 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     EndRequests().ThrowIfPending();
     const Nanos now = Now();
     if (now >= deadline) return;
-    const bool blinking = !showing_graphics_ && painter_.BlinkInView();
+    const bool blinking = !showing_graphics_ && !TooSmall() && text_.AnyBlinking();
     Nanos wake = blinking ? std::min(deadline, NextBlinkToggle(now)) : deadline;
     // An Esc alone is decided once it has waited for the rest of a sequence.
     const std::optional<Nanos> undecided = decoder_.Deadline();
@@ -165,7 +242,7 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
       }
       return;  // a key may have arrived
     }
-    if (blinking) painter_.Repaint(BlinkOn(Now()));
+    if (blinking && text_.Last()) ShowText(*text_.Last(), ScreenDamage());
   }
 }
 
@@ -182,20 +259,26 @@ void TerminalHost::HandleSignals() {
 }
 
 void TerminalHost::Suspend() {
-  painter_.Release();
-  guard_.Lend();
+  guard_.Leave(writer_);
   StopProcess();  // until the shell continues the game
-  guard_.TakeBack();
+  guard_.Enter(writer_);
+}
+
+void TerminalHost::SyncSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  rows_ = size.ws_row;
+  cols_ = size.ws_col;
 }
 
 void TerminalHost::RedrawAll() {
-  guard_.SyncSize();
-  painter_.Invalidate();
-  graphics_painter_.Invalidate();
-  if (showing_graphics_) {
-    graphics_painter_.Repaint();
-  } else {
-    painter_.Repaint(BlinkOn(Now()));
+  SyncSize();
+  fresh_ = true;
+  writer_.Forget();
+  if (showing_graphics_ && graphics_.Last()) {
+    ShowGraphics(*graphics_.Last(), PixelDamage::Everything());
+  } else if (!showing_graphics_ && text_.Last()) {
+    ShowText(*text_.Last(), ScreenDamage::Everything());
   }
 }
 

@@ -6,18 +6,21 @@
 
 #include "console/keyboard_input.h"
 #include "hosts/common/posix_host.h"
-#include "hosts/terminal/cell_styles.h"
-#include "hosts/terminal/graphics_painter.h"
+#include "hosts/terminal/glyph_encoder.h"
+#include "hosts/terminal/graphics_view.h"
 #include "hosts/terminal/input_decoder.h"
-#include "hosts/terminal/screen_painter.h"
 #include "hosts/terminal/terminal_guard.h"
+#include "hosts/terminal/terminal_picture.h"
+#include "hosts/terminal/terminal_writer.h"
+#include "hosts/terminal/text_view.h"
 
 namespace console {
 
 // The game on a text terminal: the 80 x 25 screen drawn cell for cell in the PC's glyphs and
 // colors, the graphics screen scaled into half blocks as large as the terminal allows, keys
-// turned into the PC's key texts, and sleeping in poll(2) while the game waits; the system
-// half is PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
+// decoded from the terminal's bytes into the PC's key texts, and sleeping in poll(2) while
+// the game waits; every byte written goes through one TerminalWriter. The system half is
+// PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
 // (EndRequest); Ctrl+Z suspends it with the terminal restored; a resize redraws.
 class TerminalHost final : public PosixHost {
  public:
@@ -40,7 +43,7 @@ class TerminalHost final : public PosixHost {
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
   void Present(const TextScreen& screen, const ScreenDamage& damage) override;
-  // Draws the changed cells of the picture scaled to the terminal; a change from the text
+  // Draws the changed part of the picture scaled to the terminal; a change from the text
   // screen or back draws everything.
   void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
@@ -54,9 +57,9 @@ class TerminalHost final : public PosixHost {
   bool RunProgram(const std::vector<std::string>& argv) override;
 
   // --- TimeSource -------------------------------------------------------------------------
-  // Sleeps in poll(2) until the deadline, or for kKey until input arrives. Keeps blinking
-  // cells blinking and handles resizes and Ctrl+Z meanwhile. Throws EndRequest as
-  // TakeInput does, so a long tune is cut short too.
+  // Sleeps in poll(2) until the deadline, or for kKey until input arrives (or an Esc alone
+  // is decided). Keeps blinking cells blinking and handles resizes and Ctrl+Z meanwhile.
+  // Throws EndRequest as TakeInput does, so a long tune is cut short too.
   void WaitUntil(Nanos deadline, WaitFor why) override;
 
  private:
@@ -66,16 +69,25 @@ class TerminalHost final : public PosixHost {
   // SIGHUP on (a shell that ignores it); noted as SIGHUP. Looked at a few times a second.
   void NoticeHangUp();
   void Suspend();
+  void SyncSize();
   void RedrawAll();
-  // The next present is of the graphics screen (true) or the text screen: a change draws all.
-  void ShowMode(bool graphics);
+  bool TooSmall() const { return rows_ < kRows || cols_ < kCols; }
+  void ShowText(const TextScreen& screen, const ScreenDamage& damage);
+  void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
+  void ShowNotice();
   void ReadKeys();
 
-  TerminalGuard guard_;  // after PosixHost's signal handlers, so the library installs none
-  CellStyles styles_;    // the color pairs both painters draw with
-  ScreenPainter painter_;
-  GraphicsPainter graphics_painter_;
+  TerminalGuard guard_;  // after PosixHost's signal handlers
+  ColorDepth depth_;
+  GlyphEncoder glyphs_;
+  TerminalWriter writer_;
+  TextView text_;
+  GraphicsView graphics_;
+  Picture wanted_;                 // what the terminal is to show
+  bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
+  int rows_ = kRows;
+  int cols_ = kCols;
   KeyboardInput* keyboard_ = nullptr;
   InputDecoder decoder_;
   std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
