@@ -18,8 +18,8 @@
 #include "hosts/terminal/color_map.h"
 #include "hosts/terminal/control_strings.h"
 #include "hosts/terminal/glyph_encoder.h"
-#include "hosts/terminal/graphics_view.h"
 #include "hosts/terminal/painter.h"
+#include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/text_view.h"
 #include "rules/game_state.h"
 #include "screens/board.h"
@@ -194,34 +194,35 @@ BENCHMARK(BM_TextClockTick);
 // The intro's picture drawn whole in half blocks (a mode change draws everything).
 void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::GraphicsView view(terminal.Depth(), terminal.Glyphs());
+  console::SymbolView view(terminal.Depth(), terminal.Glyphs(), console::SymbolSet::kSextants);
   const console::GraphicsScreen intro = IntroPicture();
-  PaintFrames(state, terminal, 256, [&](long) {
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
+  PaintFrames(state, terminal, 16, [&](long) {
     terminal.Forget();
-    console::Picture fresh(console::kRows, console::kCols);
-    view.Draw(intro, console::PixelDamage::Everything(), true, fresh);
+    console::Picture fresh(rows, cols);
+    view.Draw(intro, console::PixelDamage::Everything(), true, 2.0, fresh);
     terminal.Show(fresh);
   });
 }
-BENCHMARK(BM_GraphicsIntroRedrawnWhole);
+BENCHMARK(BM_GraphicsIntroRedrawnWhole)->Args({25, 80})->Args({75, 200});
 
 // One cell of text written on the intro's picture (a full block) and taken away again: the
 // painter scales again only the half blocks under the damaged pixels. With the argument 1
 // the damage is the whole screen, which is the work a paint did before it knew the damage.
 void BM_GraphicsOneCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::GraphicsView view(terminal.Depth(), terminal.Glyphs());
+  console::SymbolView view(terminal.Depth(), terminal.Glyphs(), console::SymbolSet::kSextants);
   console::Picture picture(console::kRows, console::kCols);
   console::GraphicsScreen pictures[2] = {IntroPicture(), IntroPicture()};
   pictures[1].DrawGlyph(20, 40, console::Glyph(219), 12);
   console::PixelDamage damage;
   damage.Add(console::PixelRect{39 * 8, 19 * 14, 40 * 8 - 1, 20 * 14 - 1});
   if (state.range(0) == 1) damage = console::PixelDamage::Everything();
-  view.Draw(pictures[0], console::PixelDamage::Everything(), true, picture);
+  view.Draw(pictures[0], console::PixelDamage::Everything(), true, 2.0, picture);
   terminal.Show(picture);
   terminal.Rewind();
   PaintFrames(state, terminal, 1024, [&](long frames) {
-    view.Draw(pictures[(frames + 1) % 2], damage, false, picture);
+    view.Draw(pictures[(frames + 1) % 2], damage, false, 2.0, picture);
     terminal.Show(picture);
   });
 }

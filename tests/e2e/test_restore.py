@@ -155,7 +155,8 @@ class Run:
 def quit_at_intro(run):
     # F2 counts once the picture is drawn and the intro waits; it is seen between two of its
     # tunes. Pressed again each second until then, so that an early press does not matter.
-    wait_until("the intro's picture", lambda: "\u2580" in run.tmux.lines()[0], run.tmux)
+    wait_until("the intro's picture",
+               lambda: "F1 = CONTINUE" in run.tmux.lines()[0], run.tmux)
     pressed = [0.0]
 
     def ended_after_f2():
@@ -239,7 +240,8 @@ def term_during_help(run):
 def hang_up_at_intro(run):
     # The terminal goes away while the intro plays its tunes, and the shell keeps SIGHUP to
     # itself: the game has to notice by itself and end.
-    wait_until("the intro's picture", lambda: "\u2580" in run.tmux.lines()[0], run.tmux)
+    wait_until("the intro's picture",
+               lambda: "F1 = CONTINUE" in run.tmux.lines()[0], run.tmux)
     game = run.game_pid()
     run.tmux.kill()
     end = time.monotonic() + DEADLINE

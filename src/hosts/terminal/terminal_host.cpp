@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <cwchar>
 
@@ -64,6 +65,20 @@ InputDecoder::Options DecoderOptions(const TerminalGuard& guard) {
   return options;
 }
 
+// The sextants only where the terminal draws them itself: kitty, foot, WezTerm and VTE from
+// 0.62; the fonts of the others mostly lack them.
+SymbolSet ChooseSymbols(const TerminalGuard& guard) {
+  if (!guard.Utf8()) return SymbolSet::kAscii;
+  const std::string& type = guard.Type();
+  const char* vte = std::getenv("VTE_VERSION");
+  if (type.rfind("xterm-kitty", 0) == 0 || type.rfind("foot", 0) == 0 ||
+      std::getenv("KITTY_WINDOW_ID") != nullptr || std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
+      (vte != nullptr && std::atoi(vte) >= 6200)) {
+    return SymbolSet::kSextants;
+  }
+  return SymbolSet::kBlocks;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost()
@@ -71,7 +86,7 @@ TerminalHost::TerminalHost()
       glyphs_(guard_.Utf8()),
       writer_(STDOUT_FILENO, guard_.Strings(depth_)),
       text_(depth_, glyphs_),
-      graphics_(depth_, glyphs_),
+      graphics_(depth_, glyphs_, ChooseSymbols(guard_)),
       decoder_(DecoderOptions(guard_)) {
   guard_.Enter(writer_);
   SyncSize();
@@ -143,7 +158,7 @@ void TerminalHost::ShowGraphics(const GraphicsScreen& screen, const PixelDamage&
     wanted_ = Picture(rows_, cols_);
     fresh_ = true;
   }
-  graphics_.Draw(screen, damage, fresh_, wanted_);
+  graphics_.Draw(screen, damage, fresh_, cell_aspect_, wanted_);
   fresh_ = false;
   writer_.Show(wanted_);
   writer_.Flush();
@@ -269,6 +284,10 @@ void TerminalHost::SyncSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
   rows_ = size.ws_row;
   cols_ = size.ws_col;
+  if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    cell_aspect_ = (static_cast<double>(size.ws_ypixel) / rows_) /
+                   (static_cast<double>(size.ws_xpixel) / cols_);
+  }
 }
 
 void TerminalHost::RedrawAll() {

@@ -7,8 +7,8 @@
 #include "console/keyboard_input.h"
 #include "hosts/common/posix_host.h"
 #include "hosts/terminal/glyph_encoder.h"
-#include "hosts/terminal/graphics_view.h"
 #include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/terminal_guard.h"
 #include "hosts/terminal/terminal_picture.h"
 #include "hosts/terminal/terminal_writer.h"
@@ -17,7 +17,8 @@
 namespace console {
 
 // The game on a text terminal: the 80 x 25 screen drawn cell for cell in the PC's glyphs and
-// colors, the graphics screen scaled into half blocks as large as the terminal allows, keys
+// colors, the graphics screen as real text and libchafa's symbols as large as the terminal
+// allows, keys
 // decoded from the terminal's bytes into the PC's key texts, and sleeping in poll(2) while
 // the game waits; every byte written goes through one TerminalWriter. The system half is
 // PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
@@ -82,12 +83,13 @@ class TerminalHost final : public PosixHost {
   GlyphEncoder glyphs_;
   TerminalWriter writer_;
   TextView text_;
-  GraphicsView graphics_;
+  SymbolView graphics_;
   Picture wanted_;                 // what the terminal is to show
   bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
+  double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
   KeyboardInput* keyboard_ = nullptr;
   InputDecoder decoder_;
   std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
