@@ -6,15 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "hosts/audio/output.h"
-#include "hosts/audio/sound_options.h"
 #include "console/console.h"
 #include "console/fatal_error.h"
+#include "flow/game.h"
+#include "hosts/audio/output.h"
+#include "hosts/audio/sound_options.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_options.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_options.h"
-#include "flow/game.h"
 #include "rules/game_state.h"
 
 namespace {
@@ -35,8 +36,14 @@ constexpr const char* kUsage =
 
 // What the command line asked for; nullopt after an answer (help, version, an error).
 std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOptions& sound,
-                                  console::window::WindowOptions& window) {
+                                  console::window::WindowOptions& window,
+                                  console::TerminalOptions& terminal) {
   for (int i = 1; i < argc; ++i) {
+    if (const auto taken = console::TakeTerminalOption(argc, argv, i, terminal)) {
+      if (taken->empty()) continue;
+      std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
+      return 2;
+    }
     if (const auto taken = console::window::TakeWindowOption(argc, argv, i, window)) {
       if (taken->empty()) continue;
       std::fprintf(stderr, "tarvo: %s\nTry 'tarvo --help'.\n", taken->c_str());
@@ -52,6 +59,7 @@ std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOp
       std::fputs(kUsage, stdout);
       std::fputs(console::window::kWindowUsage, stdout);
       std::fputs(console::audio::kSoundUsage, stdout);
+      std::fputs(console::kTerminalUsage, stdout);
       return 0;
     }
     if (arg == "--version") {
@@ -69,7 +77,9 @@ std::optional<int> ParseArguments(int argc, char** argv, console::audio::SoundOp
 int main(int argc, char** argv) {
   console::audio::SoundOptions sound_options;
   console::window::WindowOptions window_options;
-  if (const auto answered = ParseArguments(argc, argv, sound_options, window_options)) {
+  console::TerminalOptions terminal_options;
+  if (const auto answered =
+          ParseArguments(argc, argv, sound_options, window_options, terminal_options)) {
     return *answered;
   }
 
@@ -83,7 +93,7 @@ int main(int argc, char** argv) {
     if (window_options.window) {
       window = std::make_unique<console::WindowHost>(window_options.scale);
     } else {
-      terminal = std::make_unique<console::TerminalHost>();
+      terminal = std::make_unique<console::TerminalHost>(terminal_options);
     }
     console::Console con(window ? static_cast<console::Host&>(*window) : *terminal);
     const auto sound = console::audio::OpenOutput(sound_options, con.Speaker());

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "console/vocabulary.h"
 #include "hosts/common/blink_timing.h"
 #include "hosts/terminal/final_screen.h"
 #include "hosts/terminal/size_notice.h"
@@ -21,6 +22,9 @@
 
 namespace console {
 namespace {
+
+// How long the terminal's answers to the host's questions are waited for at the start.
+constexpr Nanos kAnswerWait = std::chrono::milliseconds(300);
 
 // How often a game that keeps busy (a tune loop) looks whether its terminal went away.
 constexpr Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
@@ -81,7 +85,7 @@ SymbolSet ChooseSymbols(const TerminalGuard& guard) {
 
 }  // namespace
 
-TerminalHost::TerminalHost()
+TerminalHost::TerminalHost(const TerminalOptions& options)
     : depth_(ChooseColorDepth(guard_.Colors())),
       glyphs_(guard_.Utf8()),
       writer_(STDOUT_FILENO, guard_.Strings(depth_)),
@@ -90,6 +94,94 @@ TerminalHost::TerminalHost()
       decoder_(DecoderOptions(guard_)) {
   guard_.Enter(writer_);
   SyncSize();
+  AskTerminal(options);
+}
+
+void TerminalHost::AskTerminal(const TerminalOptions& options) {
+  // The kitty graphics query, the kitty keyboard flags, xterm's Meta mode, the cell's and the
+  // text area's size in pixels; then the device attributes, which every terminal answers, last.
+  writer_.Send(
+      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[16t\x1b[14t\x1b[c");
+  writer_.Flush();
+  const Nanos deadline = Now() + kAnswerWait;
+  while (!answered_attributes_) {
+    const Nanos now = Now();
+    if (now >= deadline) break;
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    const timespec timeout = ToTimespec(deadline - now);
+    if (ppoll(&input, 1, &timeout, nullptr) <= 0 || (input.revents & POLLIN) == 0) break;
+    char bytes[512];
+    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got <= 0) break;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
+    Decode();
+  }
+  if (kitty_keyboard_) guard_.AddModes(writer_, "\x1b[>1u", "\x1b[<u");
+  if (meta_mode_ == 2) guard_.AddModes(writer_, "\x1b[?1036h", "\x1b[?1036l");
+
+  std::string wanted = options.graphics;
+  const char* environment = std::getenv("TARVO_GRAPHICS");
+  if (wanted == "auto" && environment != nullptr && *environment != '\0') wanted = environment;
+  GraphicsMode mode = GraphicsMode::kSymbols;
+  if (wanted == "kitty") {
+    mode = GraphicsMode::kKitty;
+  } else if (wanted == "sixel") {
+    mode = GraphicsMode::kSixel;
+  } else if (wanted != "symbols" && depth_ != ColorDepth::kNone) {
+    mode = kitty_graphics_ ? GraphicsMode::kKitty : sixel_ ? GraphicsMode::kSixel : mode;
+  }
+  if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) mode = GraphicsMode::kSymbols;
+  graphics_mode_ = mode;
+  if (mode != GraphicsMode::kSymbols) {
+    pixels_ = std::make_unique<PixelView>(mode, PenFor(color::kGrey, color::kBlack, depth_));
+  }
+}
+
+void TerminalHost::Decode() {
+  std::vector<InputEvent> events;
+  decoder_.Take(Now(), events);
+  for (auto& event : events) {
+    if (auto* key = std::get_if<KeyText>(&event)) {
+      decided_keys_.push_back(std::move(*key));
+    } else {
+      TakeReply(std::get<TerminalReply>(event));
+    }
+  }
+}
+
+void TerminalHost::TakeReply(const TerminalReply& reply) {
+  const auto& n = reply.numbers;
+  switch (reply.kind) {
+    case TerminalReply::Kind::kPrimaryAttributes:
+      answered_attributes_ = true;
+      for (std::size_t i = 1; i < n.size(); ++i) sixel_ = sixel_ || n[i] == 4;
+      break;
+    case TerminalReply::Kind::kKittyGraphics:
+      kitty_graphics_ = kitty_graphics_ || reply.text.find(";OK") != std::string::npos;
+      break;
+    case TerminalReply::Kind::kKittyKeyboard:
+      kitty_keyboard_ = true;
+      break;
+    case TerminalReply::Kind::kMode:
+      if (n.size() >= 2 && n[0] == 1036) meta_mode_ = n[1];
+      break;
+    case TerminalReply::Kind::kCellPixels:
+      if (n.size() >= 3 && n[1] > 0 && n[2] > 0 && geometry_.cell_width == 0) {
+        geometry_.cell_height = n[1];
+        geometry_.cell_width = n[2];
+        cell_aspect_ = static_cast<double>(n[1]) / n[2];
+      }
+      break;
+    case TerminalReply::Kind::kWindowPixels:
+      if (n.size() >= 3 && n[1] > 0 && n[2] > 0 && geometry_.cell_width == 0) {
+        geometry_.cell_height = n[1] / rows_;
+        geometry_.cell_width = n[2] / cols_;
+        cell_aspect_ = static_cast<double>(geometry_.cell_height) / geometry_.cell_width;
+      }
+      break;
+    case TerminalReply::Kind::kGraphicsAttribute:
+      break;
+  }
 }
 
 TerminalHost::~TerminalHost() {
@@ -103,6 +195,7 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::Restore() {
   if (restored_) return;
   restored_ = true;
+  if (showing_graphics_ && pixels_) writer_.Send(pixels_->Leave());
   guard_.Leave(writer_);
   if (print_final_screen_ && !showing_graphics_ && text_.Last() && guard_.HasAlternateScreen() &&
       cols_ >= kCols) {
@@ -115,10 +208,7 @@ void TerminalHost::Restore() {
 void TerminalHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
   if (restored_) return;
   HandleSignals();
-  if (showing_graphics_) {
-    showing_graphics_ = false;
-    fresh_ = true;
-  }
+  if (showing_graphics_) LeaveGraphics();
   ShowText(screen, damage);
 }
 
@@ -130,6 +220,15 @@ void TerminalHost::Present(const GraphicsScreen& screen, const PixelDamage& dama
     fresh_ = true;
   }
   ShowGraphics(screen, damage);
+}
+
+void TerminalHost::LeaveGraphics() {
+  showing_graphics_ = false;
+  fresh_ = true;
+  if (pixels_) {
+    writer_.Send(pixels_->Leave());
+    writer_.Forget();  // the cells are cleared before the text screen is drawn
+  }
 }
 
 void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage) {
@@ -150,8 +249,21 @@ void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage
 
 void TerminalHost::ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage) {
   if (TooSmall()) {
-    graphics_.Remember(screen);
+    if (pixels_) {
+      pixels_->Remember(screen);
+      writer_.Send(pixels_->Leave());
+      writer_.Forget();
+    } else {
+      graphics_.Remember(screen);
+    }
     ShowNotice();
+    return;
+  }
+  if (pixels_) {
+    geometry_.rows = rows_;
+    geometry_.cols = cols_;
+    pixels_->Draw(screen, damage, fresh_, geometry_, Now(), writer_);
+    fresh_ = false;
     return;
   }
   if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
@@ -190,7 +302,6 @@ void TerminalHost::NoticeHangUp() {
 
 void TerminalHost::ReadKeys() {
   if (keyboard_ == nullptr) return;
-  std::vector<InputEvent> events;
   for (;;) {
     // While the keyboard is full the input waits unread in the terminal.
     while (!decided_keys_.empty() && !keyboard_->Full()) {
@@ -198,11 +309,7 @@ void TerminalHost::ReadKeys() {
       decided_keys_.pop_front();
     }
     if (keyboard_->Full()) return;
-    events.clear();
-    decoder_.Take(Now(), events);
-    for (auto& event : events) {
-      if (auto* key = std::get_if<KeyText>(&event)) decided_keys_.push_back(std::move(*key));
-    }
+    Decode();
     if (!decided_keys_.empty()) continue;
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
@@ -240,6 +347,16 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     if (now >= deadline) return;
     const bool blinking = !showing_graphics_ && !TooSmall() && text_.AnyBlinking();
     Nanos wake = blinking ? std::min(deadline, NextBlinkToggle(now)) : deadline;
+    // A change of the picture waits for its turn.
+    const std::optional<Nanos> picture_due =
+        showing_graphics_ && pixels_ ? pixels_->Due() : std::nullopt;
+    if (picture_due) {
+      if (*picture_due <= now) {
+        pixels_->SendDue(now, writer_);
+        continue;
+      }
+      wake = std::min(wake, *picture_due);
+    }
     // An Esc alone is decided once it has waited for the rest of a sequence.
     const std::optional<Nanos> undecided = decoder_.Deadline();
     if (for_key && undecided) {
@@ -285,17 +402,22 @@ void TerminalHost::SyncSize() {
   rows_ = size.ws_row;
   cols_ = size.ws_col;
   if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    geometry_.cell_width = size.ws_xpixel / cols_;
+    geometry_.cell_height = size.ws_ypixel / rows_;
     cell_aspect_ = (static_cast<double>(size.ws_ypixel) / rows_) /
                    (static_cast<double>(size.ws_xpixel) / cols_);
   }
+  geometry_.rows = rows_;
+  geometry_.cols = cols_;
 }
 
 void TerminalHost::RedrawAll() {
   SyncSize();
   fresh_ = true;
   writer_.Forget();
-  if (showing_graphics_ && graphics_.Last()) {
-    ShowGraphics(*graphics_.Last(), PixelDamage::Everything());
+  const GraphicsScreen* last_graphics = pixels_ ? pixels_->Last() : graphics_.Last();
+  if (showing_graphics_ && last_graphics) {
+    ShowGraphics(*last_graphics, PixelDamage::Everything());
   } else if (!showing_graphics_ && text_.Last()) {
     ShowText(*text_.Last(), ScreenDamage::Everything());
   }

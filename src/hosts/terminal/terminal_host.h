@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,10 @@
 #include "hosts/common/posix_host.h"
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal/pixel_view.h"
 #include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/terminal_guard.h"
+#include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_picture.h"
 #include "hosts/terminal/terminal_writer.h"
 #include "hosts/terminal/text_view.h"
@@ -27,7 +30,7 @@ class TerminalHost final : public PosixHost {
  public:
   // Takes over the terminal. Throws FatalError with a one-line reason when standard input or
   // output is not a terminal or the terminal cannot be driven.
-  TerminalHost();
+  explicit TerminalHost(const TerminalOptions& options = {});
   // Restore(), also while an exception unwinds.
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
@@ -77,6 +80,15 @@ class TerminalHost final : public PosixHost {
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
   void ReadKeys();
+  // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
+  // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
+  // meanwhile are kept. Turns on the keyboard modes the answers allow and chooses how the
+  // graphics screen is shown.
+  void AskTerminal(const TerminalOptions& options);
+  // Decodes what arrived, keys into decided_keys_, replies into what they tell.
+  void Decode();
+  void TakeReply(const TerminalReply& reply);
+  void LeaveGraphics();
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
   ColorDepth depth_;
@@ -84,12 +96,19 @@ class TerminalHost final : public PosixHost {
   TerminalWriter writer_;
   TextView text_;
   SymbolView graphics_;
+  GraphicsMode graphics_mode_ = GraphicsMode::kSymbols;
+  std::unique_ptr<PixelView> pixels_;  // the graphics screen as pixels, where chosen
+  TerminalGeometry geometry_;
   Picture wanted_;                 // what the terminal is to show
   bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
+  // What the terminal answered.
+  bool answered_attributes_ = false;
+  bool sixel_ = false, kitty_graphics_ = false, kitty_keyboard_ = false;
+  int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
   InputDecoder decoder_;
   std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard

@@ -26,6 +26,8 @@ class TerminalWriter {
   // The terminal's screen, pen and cursor are no longer known (pixels drawn over the cells, a
   // program ran, a suspension): the next picture clears the screen first.
   void Forget() { state_.Forget(); }
+  // Where the cursor stands is no longer known (pixels were drawn at it).
+  void LoseCursor() { state_.row = state_.col = -1; }
   // The cursor style is the terminal's own again.
   void ForgetStyle() { state_.style = -1; }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace console {
+
+// What the command line (or the environment) asks of the terminal host.
+struct TerminalOptions {
+  // How the intro's graphics screen is shown: "auto" (the best the terminal answers to),
+  // "kitty", "sixel" or "symbols".
+  std::string graphics = "auto";
+};
+
+// The terminal host's lines of `tarvo --help`.
+extern const char* const kTerminalUsage;
+
+// Takes the option at argv[index] if it is the terminal host's (--graphics=MODE): an empty
+// text when taken, a one-line complaint when malformed, none when it is no such option.
+std::optional<std::string> TakeTerminalOption(int argc, char** argv, int& index,
+                                              TerminalOptions& options);
+
+}  // namespace console
