@@ -65,6 +65,26 @@ void PixelView::Send(const PixelRect& area, bool whole, TerminalWriter& writer) 
     row1 = std::clamp(y1 / ch, 0, row2);
     row2 = std::clamp(y2 / ch, row1, row2);
   }
+  if (mode_ == GraphicsMode::kSixel && (max_width_ > 0 || max_height_ > 0)) {
+    // Tiles of whole cells, each within the terminal's largest sixel image.
+    const int tile_cols = max_width_ > 0 ? std::max(1, max_width_ / cw) : col2 - col1 + 1;
+    const int tile_rows = max_height_ > 0 ? std::max(1, max_height_ / ch) : row2 - row1 + 1;
+    for (int r = row1; r <= row2; r += tile_rows) {
+      for (int c = col1; c <= col2; c += tile_cols) {
+        SendCells(r, c, std::min(row2, r + tile_rows - 1), std::min(col2, c + tile_cols - 1), whole,
+                  writer);
+      }
+    }
+  } else {
+    SendCells(row1, col1, row2, col2, whole, writer);
+  }
+  writer.LoseCursor();
+  writer.Flush();
+}
+
+void PixelView::SendCells(int row1, int col1, int row2, int col2, bool whole,
+                          TerminalWriter& writer) {
+  const int cw = geometry_.cell_width, ch = geometry_.cell_height;
   const int x = col1 * cw, y = row1 * ch;
   const int width = (col2 - col1 + 1) * cw, height = (row2 - row1 + 1) * ch;
   const IndexedImage image = ScaleRegion(*last_, fit_, x, y, width, height);
@@ -80,8 +100,6 @@ void PixelView::Send(const PixelRect& area, bool whole, TerminalWriter& writer) 
     writer.Send(EncodeKitty(image, "a=T,i=" + id + ",p=1,z=" + id + ",C=1,q=2"));
     ++next_image_;
   }
-  writer.LoseCursor();
-  writer.Flush();
 }
 
 std::string PixelView::Leave() const {

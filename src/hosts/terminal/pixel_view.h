@@ -41,6 +41,11 @@ class PixelView {
   // something else), else what `damage` covers, now or once the interval has passed.
   void Draw(const GraphicsScreen& screen, const PixelDamage& damage, bool fresh,
             const TerminalGeometry& geometry, Nanos now, TerminalWriter& writer);
+  // The largest sixel image the terminal takes (0: no limit known); larger ones go in tiles.
+  void LimitSixels(int width, int height) {
+    max_width_ = width;
+    max_height_ = height;
+  }
   // When a change waits to be sent, if one does.
   std::optional<Nanos> Due() const;
   // Sends what waits, if it is due at `now`.
@@ -53,6 +58,7 @@ class PixelView {
 
  private:
   void Send(const PixelRect& area, bool whole, TerminalWriter& writer);
+  void SendCells(int row1, int col1, int row2, int col2, bool whole, TerminalWriter& writer);
 
   GraphicsMode mode_;
   Pen black_;
@@ -63,6 +69,7 @@ class PixelView {
   PixelDamage waiting_;
   Nanos last_sent_{-kInterval};
   int next_image_ = 1;  // the kitty protocol's next image number
+  int max_width_ = 0, max_height_ = 0;
 };
 
 }  // namespace console

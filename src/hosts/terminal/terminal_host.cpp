@@ -98,10 +98,10 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
 }
 
 void TerminalHost::AskTerminal(const TerminalOptions& options) {
-  // The kitty graphics query, the kitty keyboard flags, xterm's Meta mode, the cell's and the
-  // text area's size in pixels; then the device attributes, which every terminal answers, last.
+  // The kitty graphics query, the kitty keyboard flags, xterm's Meta mode, the largest sixel
+  // image, the cell's and the text area's size in pixels; then the device attributes, which every terminal answers, last.
   writer_.Send(
-      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[16t\x1b[14t\x1b[c");
+      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[?2;1;0S\x1b[16t\x1b[14t\x1b[c");
   writer_.Flush();
   const Nanos deadline = Now() + kAnswerWait;
   while (!answered_attributes_) {
@@ -134,6 +134,7 @@ void TerminalHost::AskTerminal(const TerminalOptions& options) {
   graphics_mode_ = mode;
   if (mode != GraphicsMode::kSymbols) {
     pixels_ = std::make_unique<PixelView>(mode, PenFor(color::kGrey, color::kBlack, depth_));
+    pixels_->LimitSixels(sixel_width_, sixel_height_);
   }
 }
 
@@ -180,6 +181,11 @@ void TerminalHost::TakeReply(const TerminalReply& reply) {
       }
       break;
     case TerminalReply::Kind::kGraphicsAttribute:
+      // The sixel geometry: 2 ; status 0 ; width ; height.
+      if (n.size() >= 4 && n[0] == 2 && n[1] == 0) {
+        sixel_width_ = n[2];
+        sixel_height_ = n[3];
+      }
       break;
   }
 }

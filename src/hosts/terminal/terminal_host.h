@@ -108,6 +108,7 @@ class TerminalHost final : public PosixHost {
   // What the terminal answered.
   bool answered_attributes_ = false;
   bool sixel_ = false, kitty_graphics_ = false, kitty_keyboard_ = false;
+  int sixel_width_ = 0, sixel_height_ = 0;  // the largest sixel image (0: not known)
   int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
   InputDecoder decoder_;
