@@ -228,6 +228,22 @@ void BM_GraphicsOneCellChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphicsOneCellChanged)->Arg(0)->Arg(1);
 
+// The intro up to its finished title on the headless host, whose presents cost nothing: the
+// game's own work for the title (about 2400 pixel reads and 4000 boxes), in real time. The
+// terminal's figure is tools/bench/intro_timing.py's.
+void BM_IntroTitleHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    console::HeadlessSession s([](console::Console& con) {
+      rules::GameState game;
+      float result = 0;
+      screens::ShowIntro(con, game, result);
+    });
+    s.RunFor(std::chrono::milliseconds(1));  // the title costs no virtual time; the tunes do
+    benchmark::DoNotOptimize(s.Host().LastPresentedGraphics().At(0, 0));
+  }
+}
+BENCHMARK(BM_IntroTitleHeadless)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -26,6 +26,9 @@ namespace {
 // How long the terminal's answers to the host's questions are waited for at the start.
 constexpr Nanos kAnswerWait = std::chrono::milliseconds(300);
 
+// How often busy code looks at the terminal's input and the signals.
+constexpr Nanos kInputInterval = std::chrono::milliseconds(1);
+
 // How often a game that keeps busy (a tune loop) looks whether its terminal went away.
 constexpr Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
 
@@ -99,9 +102,11 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
 
 void TerminalHost::AskTerminal(const TerminalOptions& options) {
   // The kitty graphics query, the kitty keyboard flags, xterm's Meta mode, the largest sixel
-  // image, the cell's and the text area's size in pixels; then the device attributes, which every terminal answers, last.
+  // image, the cell's and the text area's size in pixels; then the device attributes, which every
+  // terminal answers, last.
   writer_.Send(
-      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[?2;1;0S\x1b[16t\x1b[14t\x1b[c");
+      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[?2;1;0S\x1b[16t\x1b["
+      "14t\x1b[c");
   writer_.Flush();
   const Nanos deadline = Now() + kAnswerWait;
   while (!answered_attributes_) {
@@ -290,6 +295,12 @@ void TerminalHost::ShowNotice() {
 
 void TerminalHost::TakeInput() {
   if (restored_) return;
+  // Busy code (drawing the intro's title) checks for events thousands of times a second; the
+  // terminal and the signals are looked at once a millisecond, or at once after a wait.
+  const Nanos now = Now();
+  if (!look_at_input_ && now - last_input_ < kInputInterval) return;
+  look_at_input_ = false;
+  last_input_ = now;
   HandleSignals();
   NoticeHangUp();
   EndRequests().ThrowIfPending();
@@ -337,7 +348,8 @@ bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
 }
 
 void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
-  if (restored_) {  // nothing to watch any more: just let the time pass
+  look_at_input_ = true;  // whatever ends the wait is looked at at once
+  if (restored_) {             // nothing to watch any more: just let the time pass
     const Nanos left = deadline - Now();
     if (left > Nanos::zero()) {
       const timespec span = ToTimespec(left);
