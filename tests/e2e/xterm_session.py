@@ -61,7 +61,7 @@ def clean_environment(display, runtime):
     return env
 
 
-def prepare_run(work, name, tarvo, intro, args=()):
+def prepare_run(work, name, tarvo, intro, args=(), path_first=None):
     """A folder with its own once-per-boot marker (set unless `intro`) and the pane script that
     notes the tty modes before and after the game and its exit status."""
     folder = os.path.join(work, name)
@@ -73,6 +73,8 @@ def prepare_run(work, name, tarvo, intro, args=()):
         with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
             marker.write(bytes([67]))
     build = os.path.dirname(os.path.abspath(tarvo))
+    if path_first:
+        build = f"{path_first}:{build}"
     script = os.path.join(folder, "pane.sh")
     with open(script, "w") as f:
         f.write(f'cd "{folder}"\n'
@@ -88,8 +90,8 @@ def prepare_run(work, name, tarvo, intro, args=()):
 class Terminal:
     """One terminal window running tarvo at 80 x 25 (or `geometry`)."""
 
-    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=()):
-        self.folder, runtime, script = prepare_run(work, name, tarvo, intro, args)
+    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=(), path_first=None):
+        self.folder, runtime, script = prepare_run(work, name, tarvo, intro, args, path_first)
         self.env = clean_environment(xvfb.display, runtime)
         self.name = name
         self.process = subprocess.Popen(command(self, script), env=self.env, cwd=self.folder,

@@ -264,6 +264,9 @@ class Parser {
   Parsed At(std::size_t from) {
     const unsigned char c = ByteAt(data_, from);
     if (c == kEsc) return Escape(from);
+    // A line feed is Enter: the keypad's Enter of alacritty and of tmux in numeric mode; Ctrl+J
+    // and Ctrl+Enter give 10 only where the kitty keyboard protocol tells them apart.
+    if (c == '\n') return Char('\r', from + 1);
     if (c < 0x80) return Char(c, from + 1);
     if (options_.utf8) return Utf8(data_, from, {});
     const char32_t ch = options_.high_bytes[c - 0x80];

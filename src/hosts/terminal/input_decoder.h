@@ -42,7 +42,8 @@ using InputEvent = std::variant<KeyText, TerminalReply>;
 //
 // Understood: the cursor, editing and function keys in the forms of xterm, the VT100 and
 // VT220, rxvt and the Linux console, with xterm's modifier parameters; the keypad in numeric
-// and in application mode; the kitty keyboard protocol and xterm's modifyOtherKeys; UTF-8
+// and in application mode (a line feed is Enter, as some terminals send it for the keypad's
+// Enter); the kitty keyboard protocol and xterm's modifyOtherKeys; UTF-8
 // text (or a single-byte character set); the replies of TerminalReply. Everything else
 // (unknown sequences, mouse and focus reports, pasting marks, invalid UTF-8, strings that are
 // no reply) is dropped whole and never becomes a key.

@@ -104,8 +104,8 @@ TEST(InputDecoder, TheKeypadGivesItsKeysInApplicationAndNumericMode) {
   const KeyCase cases[] = {
       {"\x1bOM", -13}, {"\x1bOo", -'/'}, {"\x1bOj", -'*'}, {"\x1bOm", -'-'}, {"\x1bOk", -'+'},
       {"\x1bOn", -'.'}, {"\x1bOp", -'0'}, {"\x1bOt", -'4'}, {"\x1bOy", -'9'}, {"\x1bOX", -'='},
-      // Numeric mode: the characters themselves.
-      {"5", -'5'}, {"\r", -13}, {"/", -'/'}, {"+", -'+'},
+      // Numeric mode: the characters themselves; Enter as a line feed (alacritty, tmux).
+      {"5", -'5'}, {"\r", -13}, {"\n", -13}, {"/", -'/'}, {"+", -'+'},
       // The kitty protocol's keypad keys.
       {"\x1b[57399u", -'0'}, {"\x1b[57414u", -13}, {"\x1b[57410u", -'/'},
   };
@@ -125,7 +125,7 @@ TEST(InputDecoder, TextAndControlKeys) {
   // clang-format off
   const KeyCase cases[] = {
       {"a", -'a'}, {"~", -'~'}, {" ", -' '}, {"\r", -13}, {"\x7f", -8}, {"\x08", -8},
-      {"\t", -9}, {"\x01", -1}, {"\x0c", -12}, {"\n", -10}, {"\x1c", -28}, {std::string(1, '\0').c_str(), kNone},
+      {"\t", -9}, {"\x01", -1}, {"\x0c", -12}, {"\n", -13}, {"\x1b[106;5u", -10}, {"\x1b[13;5u", -10}, {"\x1c", -28}, {std::string(1, '\0').c_str(), kNone},
       // UTF-8 text in the PC character set: its codes.
       {"\xc3\xa9", -130}, {"\xc3\xa7", -135}, {"\xe2\x96\x88", -219}, {"\xc2\xa0", -255},
       {"\xce\xb2", -225},
