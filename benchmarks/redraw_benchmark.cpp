@@ -19,6 +19,7 @@
 #include "hosts/terminal/control_strings.h"
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/painter.h"
+#include "hosts/terminal/pixel_image.h"
 #include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/text_view.h"
 #include "rules/game_state.h"
@@ -227,6 +228,24 @@ void BM_GraphicsOneCellChanged(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_GraphicsOneCellChanged)->Arg(0)->Arg(1);
+
+// The intro's finished picture as pixels for a text area of 800 x 475 pixels (80 x 25 cells
+// of 10 x 19): scaled at 4:3 with every PC pixel a block, then encoded as sixels (argument 0)
+// or for the kitty protocol (1).
+void BM_PixelsIntroWhole(benchmark::State& state) {
+  const console::GraphicsScreen intro = IntroPicture();
+  const console::PixelFit fit = console::FitPixels(800, 475);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const console::IndexedImage image = console::ScaleRegion(intro, fit, 0, 0, 800, 475);
+    const std::string out = state.range(0) == 0 ? console::EncodeSixel(image)
+                                                : console::EncodeKitty(image, "a=T,i=1,q=2");
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PixelsIntroWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The intro up to its finished title on the headless host, whose presents cost nothing: the
 // game's own work for the title (about 2400 pixel reads and 4000 boxes), in real time. The
