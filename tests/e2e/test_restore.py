@@ -8,9 +8,9 @@ tarvo runs inside tmux at 80 x 25, once for each way out: the three ends of the 
 SIGHUP and SIGINT sent with kill, a fatal error after the terminal was taken over (a WAV
 recording into a folder that does not exist), and SIGTERM while the help viewer runs. After
 each, the tty modes (`stty -g`) are the ones from before the start, the cursor is visible,
-no alternate screen is left on and "scr.tmp" is gone. After SIGKILL during help the file may
-stay behind; the test only cleans up. A terminal that goes away during the intro, with no
-SIGHUP passed on, ends the game too. The cases run side by side, each on its own tmux server.
+the keypad is back in its numeric mode, no alternate screen is left on and "scr.tmp" is
+gone. After SIGKILL during help the file may stay behind; the test only cleans up. A
+terminal that goes away during the intro, with no SIGHUP passed on, ends the game too. The cases run side by side, each on its own tmux server.
 """
 
 import os
@@ -141,6 +141,8 @@ class Run:
         check(before == after, f"tty modes changed:\n before {before}\n after  {after}")
         check(self.tmux.show("#{cursor_flag}") == "1", "the cursor is hidden")
         check(self.tmux.show("#{alternate_on}") == "0", "the alternate screen is still on")
+        check(self.tmux.show("#{keypad_flag} #{keypad_cursor_flag}") == "0 0",
+              "the keypad is still in its application mode")
         check(not os.path.lexists(self.file("scr.tmp")), "scr.tmp is still there")
 
     def close(self):

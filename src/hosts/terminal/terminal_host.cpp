@@ -349,7 +349,7 @@ bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
 
 void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
   look_at_input_ = true;  // whatever ends the wait is looked at at once
-  if (restored_) {             // nothing to watch any more: just let the time pass
+  if (restored_) {        // nothing to watch any more: just let the time pass
     const Nanos left = deadline - Now();
     if (left > Nanos::zero()) {
       const timespec span = ToTimespec(left);

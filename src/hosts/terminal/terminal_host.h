@@ -114,8 +114,8 @@ class TerminalHost final : public PosixHost {
   InputDecoder decoder_;
   std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
   Nanos last_hangup_check_{};
-  Nanos last_input_{};          // when TakeInput last looked
-  bool look_at_input_ = true;   // the next TakeInput looks, however soon
+  Nanos last_input_{};         // when TakeInput last looked
+  bool look_at_input_ = true;  // the next TakeInput looks, however soon
   bool print_final_screen_ = true;
   bool restored_ = false;
 };

@@ -125,7 +125,7 @@ TEST(InputDecoder, TextAndControlKeys) {
   // clang-format off
   const KeyCase cases[] = {
       {"a", -'a'}, {"~", -'~'}, {" ", -' '}, {"\r", -13}, {"\x7f", -8}, {"\x08", -8},
-      {"\t", -9}, {"\x01", -1}, {"\x0c", -12}, {"\n", -13}, {"\x1b[106;5u", -10}, {"\x1b[13;5u", -10}, {"\x1c", -28}, {std::string(1, '\0').c_str(), kNone},
+      {"\t", -9}, {"\x01", -1}, {"\x0c", -12}, {"\n", -13}, {"\x1b[106;5u", -10}, {"\x1b[13;5u", -10}, {"\x1c", -28},
       // UTF-8 text in the PC character set: its codes.
       {"\xc3\xa9", -130}, {"\xc3\xa7", -135}, {"\xe2\x96\x88", -219}, {"\xc2\xa0", -255},
       {"\xce\xb2", -225},
