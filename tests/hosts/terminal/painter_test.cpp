@@ -303,3 +303,38 @@ TEST(Painter, TextScreensComeOutAsDrawnWholeAfterAnyEarlierFrame) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+// Without colors the red banner over the status bar stays apart from the blue bar: bold
+// against reverse video, on the terminal's own screen.
+TEST(Painter, WithoutColorsTheBannerIsBoldAndTheBarReverse) {
+  const auto strings = test_support::StringsOf("xterm-256color", ColorDepth::kNone);
+  ASSERT_TRUE(strings);
+  TextScreen screen;
+  screen.SetScrollRows(1, 25);
+  screen.MoveTo(24, 1);
+  screen.SetColor(15, 1);
+  screen.Put(std::string(80, ' '), Ending::kNone);
+  screen.MoveTo(25, 1);
+  screen.SetColor(15, 4);
+  screen.Put(std::string(30, ' ') + "PAUSED....", Ending::kNone);
+  const GlyphEncoder glyphs(true);
+  TextView view(ColorDepth::kNone, glyphs);
+  Picture picture(25, 80);
+  view.Draw(screen, ScreenDamage::Everything(), true, true, picture);
+  TerminalState state;
+  std::string out;
+  Paint(state, picture, *strings, out);
+  VirtualTerminal terminal(25, 80);
+  terminal.Receive(out);
+  EXPECT_TRUE(terminal.At(23, 5).pen.reverse);
+  EXPECT_FALSE(terminal.At(23, 5).pen.bold);
+  EXPECT_TRUE(terminal.At(24, 32).pen.bold);
+  EXPECT_FALSE(terminal.At(24, 32).pen.reverse);
+  EXPECT_EQ(terminal.At(24, 30).Glyph(), "P");
+}
+
+}  // namespace
+}  // namespace console
