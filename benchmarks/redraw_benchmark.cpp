@@ -15,70 +15,56 @@
 
 #include "console/font.h"
 #include "hosts/headless/headless_session.h"
-#include "hosts/terminal/cell_styles.h"
 #include "hosts/terminal/color_map.h"
-#include "hosts/terminal/graphics_painter.h"
-#include "hosts/terminal/screen_painter.h"
+#include "hosts/terminal/control_strings.h"
+#include "hosts/terminal/glyph_encoder.h"
+#include "hosts/terminal/painter.h"
+#include "hosts/terminal/pixel_image.h"
+#include "hosts/terminal/symbol_view.h"
+#include "hosts/terminal/text_view.h"
 #include "rules/game_state.h"
 #include "screens/board.h"
 #include "screens/intro.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 
 namespace {
 
 using console::TextScreen;
 
-// One session of the terminal library writing into an unlinked scratch file.
+// The terminal host's drawing on the xterm-256color description at 80 x 25 in a UTF-8 locale:
+// the views fill the picture, the painter turns it into bytes, which are counted and dropped.
 class ScratchTerminal {
  public:
-  ScratchTerminal() {
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
-    std::setlocale(LC_CTYPE, "C.UTF-8");  // as the game chooses in a bare environment
-    out_ = std::tmpfile();
-    in_ = std::fopen("/dev/null", "r");
-    session_ = newterm("xterm-256color", out_, in_);
-    if (session_ == nullptr) throw std::runtime_error("no xterm-256color terminal description");
-    set_term(session_);
-    start_color();
-    depth_ = console::DepthFor(has_colors(), COLORS);
-    styles_ = std::make_unique<console::CellStyles>(depth_);
+  ScratchTerminal() : glyphs_(true) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    int error = 0;
+    if (setupterm("xterm-256color", STDERR_FILENO, &error) != OK) {
+      throw std::runtime_error("no xterm-256color terminal description");
+    }
+    strings_ = console::ControlStrings::OfCurrentTerminal(console::ColorDepth::kCube, 38400);
   }
-  ~ScratchTerminal() {
-    endwin();
-    delscreen(session_);
-    std::fclose(out_);
-    std::fclose(in_);
+  const console::GlyphEncoder& Glyphs() const { return glyphs_; }
+  console::ColorDepth Depth() const { return console::ColorDepth::kCube; }
+  // Paints the picture, counting the bytes.
+  void Show(const console::Picture& picture) {
+    out_.clear();
+    console::Paint(state_, picture, strings_, out_);
+    written_ += static_cast<long>(out_.size());
+    benchmark::DoNotOptimize(out_.data());
   }
-  ScratchTerminal(const ScratchTerminal&) = delete;
-  ScratchTerminal& operator=(const ScratchTerminal&) = delete;
-
-  const console::CellStyles& Styles() const { return *styles_; }
-  // The descriptor the library writes to, which the text screen's painter writes to too.
-  int Fd() const { return fileno(out_); }
-  console::ColorDepth Depth() const { return depth_; }
-
-  // Bytes the library has written since the last Rewind().
-  long Written() const {
-    std::fflush(out_);
-    struct stat status {};
-    fstat(fileno(out_), &status);
-    return static_cast<long>(status.st_size);
-  }
-  void Rewind() {
-    std::fflush(out_);
-    if (ftruncate(fileno(out_), 0) != 0) throw std::runtime_error("cannot empty the scratch file");
-    std::rewind(out_);
-  }
+  void Forget() { state_.Forget(); }
+  long Written() const { return written_; }
+  void Rewind() { written_ = 0; }
 
  private:
-  FILE* out_ = nullptr;
-  FILE* in_ = nullptr;
-  SCREEN* session_ = nullptr;
-  console::ColorDepth depth_ = console::ColorDepth::kNone;
-  std::unique_ptr<console::CellStyles> styles_;
+  console::GlyphEncoder glyphs_;
+  console::ControlStrings strings_;
+  console::TerminalState state_;
+  std::string out_;
+  long written_ = 0;
 };
 
 // The board as a new game shows it, waiting for the player's name.
@@ -153,26 +139,34 @@ void PaintFrames(benchmark::State& state, ScratchTerminal& terminal, long batch,
 // of the text screen can have to do.
 void BM_TextEveryCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
+  console::TextView view(terminal.Depth(), terminal.Glyphs());
+  console::Picture picture(console::kRows, console::kCols);
   const TextScreen screens[2] = {FullOfText(0), FullOfText(1)};
   const console::ScreenDamage every_cell = console::ScreenDamage::Everything();
-  painter.Paint(screens[1], every_cell, true);
+  view.Draw(screens[1], every_cell, true, true, picture);
+  terminal.Show(picture);
   terminal.Rewind();
-  PaintFrames(state, terminal, 1024,
-              [&](long frames) { painter.Paint(screens[frames % 2], every_cell, true); });
+  PaintFrames(state, terminal, 1024, [&](long frames) {
+    view.Draw(screens[frames % 2], every_cell, true, false, picture);
+    terminal.Show(picture);
+  });
 }
 BENCHMARK(BM_TextEveryCellChanged);
 
 // The whole board drawn again, as after a resize or the help viewer: clear, every cell.
 void BM_TextBoardRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
+  console::TextView view(terminal.Depth(), terminal.Glyphs());
   const TextScreen board = Board();
-  painter.Paint(board, console::ScreenDamage::Everything(), true);
+  console::Picture picture(console::kRows, console::kCols);
+  view.Draw(board, console::ScreenDamage::Everything(), true, true, picture);
+  terminal.Show(picture);
   terminal.Rewind();
   PaintFrames(state, terminal, 1024, [&](long) {
-    painter.Invalidate();
-    painter.Paint(board, console::ScreenDamage(), true);
+    terminal.Forget();
+    console::Picture fresh(console::kRows, console::kCols);
+    view.Draw(board, console::ScreenDamage(), true, true, fresh);
+    terminal.Show(fresh);
   });
 }
 BENCHMARK(BM_TextBoardRedrawnWhole);
@@ -180,51 +174,94 @@ BENCHMARK(BM_TextBoardRedrawnWhole);
 // One clock tick on the board: the seconds' digit changes, the cursor goes back to the entry.
 void BM_TextClockTick(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::ScreenPainter painter(terminal.Styles(), terminal.Fd());
+  console::TextView view(terminal.Depth(), terminal.Glyphs());
+  console::Picture picture(console::kRows, console::kCols);
   TextScreen screens[2] = {Board(), Board()};
   for (auto& screen : screens) screen.MoveTo(5, 16);
   const std::uint8_t color = screens[0].ColorAt(4, 52);
   screens[0].SetCell(4, 59, '1', color);
   screens[1].SetCell(4, 59, '2', color);
   const console::ScreenDamage tick = TickDamage();
-  painter.Paint(screens[1], console::ScreenDamage::Everything(), true);
+  view.Draw(screens[1], console::ScreenDamage::Everything(), true, true, picture);
+  terminal.Show(picture);
   terminal.Rewind();
-  PaintFrames(state, terminal, 4096,
-              [&](long frames) { painter.Paint(screens[frames % 2], tick, true); });
+  PaintFrames(state, terminal, 4096, [&](long frames) {
+    view.Draw(screens[frames % 2], tick, true, false, picture);
+    terminal.Show(picture);
+  });
 }
 BENCHMARK(BM_TextClockTick);
 
 // The intro's picture drawn whole in half blocks (a mode change draws everything).
 void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::GraphicsPainter painter(terminal.Styles(), terminal.Depth());
-  const console::GraphicsScreen picture = IntroPicture();
-  painter.Paint(picture, console::PixelDamage::Everything());
-  terminal.Rewind();
-  PaintFrames(state, terminal, 256, [&](long) {
-    painter.Invalidate();
-    painter.Paint(picture, console::PixelDamage());
+  console::SymbolView view(terminal.Depth(), terminal.Glyphs(), console::SymbolSet::kSextants);
+  const console::GraphicsScreen intro = IntroPicture();
+  const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
+  PaintFrames(state, terminal, 16, [&](long) {
+    terminal.Forget();
+    console::Picture fresh(rows, cols);
+    view.Draw(intro, console::PixelDamage::Everything(), true, 2.0, fresh);
+    terminal.Show(fresh);
   });
 }
-BENCHMARK(BM_GraphicsIntroRedrawnWhole);
+BENCHMARK(BM_GraphicsIntroRedrawnWhole)->Args({25, 80})->Args({75, 200});
 
 // One cell of text written on the intro's picture (a full block) and taken away again: the
 // painter scales again only the half blocks under the damaged pixels. With the argument 1
 // the damage is the whole screen, which is the work a paint did before it knew the damage.
 void BM_GraphicsOneCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::GraphicsPainter painter(terminal.Styles(), terminal.Depth());
+  console::SymbolView view(terminal.Depth(), terminal.Glyphs(), console::SymbolSet::kSextants);
+  console::Picture picture(console::kRows, console::kCols);
   console::GraphicsScreen pictures[2] = {IntroPicture(), IntroPicture()};
   pictures[1].DrawGlyph(20, 40, console::Glyph(219), 12);
   console::PixelDamage damage;
   damage.Add(console::PixelRect{39 * 8, 19 * 14, 40 * 8 - 1, 20 * 14 - 1});
   if (state.range(0) == 1) damage = console::PixelDamage::Everything();
-  painter.Paint(pictures[0], console::PixelDamage::Everything());
+  view.Draw(pictures[0], console::PixelDamage::Everything(), true, 2.0, picture);
+  terminal.Show(picture);
   terminal.Rewind();
-  PaintFrames(state, terminal, 1024,
-              [&](long frames) { painter.Paint(pictures[(frames + 1) % 2], damage); });
+  PaintFrames(state, terminal, 1024, [&](long frames) {
+    view.Draw(pictures[(frames + 1) % 2], damage, false, 2.0, picture);
+    terminal.Show(picture);
+  });
 }
 BENCHMARK(BM_GraphicsOneCellChanged)->Arg(0)->Arg(1);
+
+// The intro's finished picture as pixels for a text area of 800 x 475 pixels (80 x 25 cells
+// of 10 x 19): scaled at 4:3 with every PC pixel a block, then encoded as sixels (argument 0)
+// or for the kitty protocol (1).
+void BM_PixelsIntroWhole(benchmark::State& state) {
+  const console::GraphicsScreen intro = IntroPicture();
+  const console::PixelFit fit = console::FitPixels(800, 475);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const console::IndexedImage image = console::ScaleRegion(intro, fit, 0, 0, 800, 475);
+    const std::string out = state.range(0) == 0 ? console::EncodeSixel(image)
+                                                : console::EncodeKitty(image, "a=T,i=1,q=2");
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PixelsIntroWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The intro up to its finished title on the headless host, whose presents cost nothing: the
+// game's own work for the title (about 2400 pixel reads and 4000 boxes), in real time. The
+// terminal's figure is tools/bench/intro_timing.py's.
+void BM_IntroTitleHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    console::HeadlessSession s([](console::Console& con) {
+      rules::GameState game;
+      float result = 0;
+      screens::ShowIntro(con, game, result);
+    });
+    s.RunFor(std::chrono::milliseconds(1));  // the title costs no virtual time; the tunes do
+    benchmark::DoNotOptimize(s.Host().LastPresentedGraphics().At(0, 0));
+  }
+}
+BENCHMARK(BM_IntroTitleHeadless)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "hosts/audio/output.h"
 #include "hosts/audio/wav_recorder.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_options.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_host.h"
 #include "rules/game_state.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     if (options.window.window) {
       window = std::make_unique<console::WindowHost>(options.window.scale);
     } else {
-      terminal = std::make_unique<console::TerminalHost>();
+      terminal = std::make_unique<console::TerminalHost>(options.terminal);
     }
     console::Console con(window ? static_cast<console::Host&>(*window) : *terminal);
     const auto sound =

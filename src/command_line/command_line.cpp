@@ -65,6 +65,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       if (taken->empty()) continue;
       return Refused(*taken);
     }
+    if (const auto taken = console::TakeTerminalOption(argc, argv, i, options.terminal)) {
+      if (taken->empty()) continue;
+      return Refused(*taken);
+    }
     if (arg == "--intro") {
       options.start.intro_now = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -87,7 +91,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
 
 std::string UsageText() {
   return std::string(kUsageStart) + console::window::kWindowUsage + console::audio::kSoundUsage +
-         kUsageEnd;
+         console::kTerminalUsage + kUsageEnd;
 }
 
 std::string VersionText() {

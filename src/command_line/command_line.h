@@ -6,6 +6,7 @@
 
 #include "flow/game.h"
 #include "hosts/audio/sound_options.h"
+#include "hosts/terminal/terminal_options.h"
 #include "hosts/window/window_options.h"
 
 namespace command_line {
@@ -14,6 +15,7 @@ namespace command_line {
 struct Options {
   console::audio::SoundOptions sound;
   console::window::WindowOptions window;
+  console::TerminalOptions terminal;
   flow::StartOptions start;
 };
 

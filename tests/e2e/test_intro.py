@@ -3,9 +3,11 @@
 
 Usage: test_intro.py path/to/tarvo
 
-A first start (no once-per-boot marker) shows the graphic intro as half blocks: the picture
-4:3 in columns 7 to 73, the frame in light blue and the title's colors. F1 goes on to the
-board and leaves the marker. A second start on the same boot goes straight to the board.
+A first start (no once-per-boot marker) shows the graphic intro in cells: the top row's key
+hints and small title as text at their own columns, the picture over all 80 columns (every
+text cell gets a cell of its own), the frame in light blue and the title's colors drawn in
+block symbols. F1 goes on to the board and leaves the marker. A second start on the same
+boot goes straight to the board.
 """
 
 import os
@@ -17,11 +19,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa: E402
                           wait_until)
 
-HALF_BLOCK = "\u2580"
+# The block symbols the picture is drawn with: block elements and sextants.
+def is_symbol(ch):
+    return "\u2580" <= ch <= "\u259f" or "\U0001fb00" <= ch <= "\U0001fb3b"
+
+
 # The PC colors as the nearest colors of the 256-color palette.
 BLACK, BLUE, RED, LIGHT_BLUE, YELLOW, WHITE = 16, 19, 124, 63, 227, 231
-# The 640 x 350 picture at 80 x 25: 50 half rows high, 4/3 of that (67 columns) wide, centred.
-PICTURE_COLUMNS = range(6, 73)  # 0-based
+# The 640 x 350 picture at 80 x 25: all 80 columns, so that each text cell has its own.
+PICTURE_COLUMNS = range(0, 80)  # 0-based
 MUSIC_PASS = 25.0  # seconds: F1 is seen at the test after the tune being queued
 
 
@@ -43,12 +49,12 @@ def start(work, tarvo, runtime, name):
 
 
 def picture(rows):
-    """The colors of the picture's cells (half blocks, and blanks in a color other than
+    """The colors of the picture's cells (block symbols, and blanks in a color other than
     black) and the columns they stand in."""
     colors, columns = set(), set()
     for row in rows:
         for col, (ch, fg, bg) in enumerate(row):
-            if ch == HALF_BLOCK:
+            if is_symbol(ch):
                 colors.update({fg, bg})
                 columns.add(col)
             elif ch == " " and bg not in (None, BLACK):
@@ -66,10 +72,9 @@ def picture_drawn(tmux):
         steady = rows == last[0]
         last[0] = rows
         colors, _ = picture(rows)
-        # The frame, the small title, the blue, red and white band, and the shades of the
-        # filled band (one color for each lit row of the font's glyphs).
-        return (steady and {BLUE, RED, LIGHT_BLUE, YELLOW, WHITE} <= colors
-                and len(colors) >= 10)
+        # The frame, the blue, red and white band, and the shades of the filled band (one
+        # color for each lit row of the font's glyphs); the small title is text.
+        return (steady and {BLUE, RED, LIGHT_BLUE, WHITE} <= colors and len(colors) >= 10)
 
     return drawn
 
@@ -93,18 +98,27 @@ def first_start_shows_the_intro(work, tarvo, runtime):
         _, columns = picture(rows)
         check(min(columns) == PICTURE_COLUMNS[0] and max(columns) == PICTURE_COLUMNS[-1],
               f"the picture spans columns {min(columns)} to {max(columns)}")
-        # The one-pixel frame lines: the top line in the upper halves of the top row (where
-        # no text stands next to it), the left and right lines down the picture's sides.
-        top = [rows[0][col] for col in (7, 23, 46, 69)]
-        check(all(cell[:2] == (HALF_BLOCK, LIGHT_BLUE) for cell in top), f"the top line: {top}")
-        sides = [(rows[row][6][2], rows[row][72][2]) for row in range(25)]
-        check(all(side == (LIGHT_BLUE, LIGHT_BLUE) for side in sides), f"the sides: {sides}")
+        # The top row is text: the key hints in white and the small title in yellow, at the
+        # columns the game wrote them.
+        top = tmux.lines()[0]
+        check(at([top], 1, 6, 13) == "F1 = CONTINUE" and at([top], 1, 25, 20) == "TARVOLENQUISTRAMONDE"
+              and at([top], 1, 66, 9) == "F2 = QUIT", f"the top row: {top!r}")
+        check(rows[0][5][1] == WHITE and rows[0][24][1] == YELLOW,
+              f"the top row's colors: {rows[0][5]} {rows[0][24]}")
+        # The one-pixel frame lines: the top line in symbols along the top row where no text
+        # stands, the left and right lines down the picture's sides, in light blue.
+        line = [rows[0][col] for col in (2, 21, 47, 77)]
+        check(all(is_symbol(cell[0]) and LIGHT_BLUE in cell[1:] for cell in line),
+              f"the top line: {line}")
+        sides = [(rows[row][0], rows[row][79]) for row in range(1, 24)]
+        check(all(is_symbol(left[0]) and LIGHT_BLUE in left[1:] and is_symbol(right[0])
+                  and LIGHT_BLUE in right[1:] for left, right in sides), f"the sides: {sides}")
         check(not os.path.exists(os.path.join(runtime, "tarvo", "intro-shown")),
               "the marker is there before the intro ended")
 
         tmux.keys("F1")
         wait_until("the board after F1", lambda: on_board(tmux), tmux, MUSIC_PASS)
-        check(HALF_BLOCK not in "".join(tmux.lines()), "half blocks left on the board")
+        check(not any(is_symbol(ch) for ch in "".join(tmux.lines())), "symbols left on the board")
         with open(os.path.join(runtime, "tarvo", "intro-shown"), "rb") as f:
             marker = f.read()
         check(marker == bytes([67]), f"the marker holds {marker!r}")
@@ -119,7 +133,7 @@ def second_start_goes_to_the_board(work, tarvo, runtime):
         seen = []
 
         def board_without_intro():
-            if HALF_BLOCK in "".join(tmux.lines()):
+            if "F1 = CONTINUE" in tmux.lines()[0]:
                 seen.append(True)
             return on_board(tmux)
 

@@ -12,7 +12,7 @@ help viewer runs, SIGTERM, Ctrl+C, a viewer that ignores SIGTERM, a FIFO put in 
 screen file, and a viewer that leaves mouse reporting, bracketed paste and the keypad
 changed. Under `sh -c` in an interactive shell, Ctrl+Z and fg twice bring the game back
 each time. After each, the tty modes (`stty -g`) are the ones from before the start, the
-cursor is visible, no alternate screen is left on, no process the game started outlives
+cursor is visible, the keypad is back in its numeric mode, no alternate screen is left on, no process the game started outlives
 it, the game's own folder is gone and a "scr.tmp" of the player's in the current folder is
 as it was. After SIGKILL during help the folder may stay behind; the test only cleans up. A
 terminal that goes away during the intro, or while the viewer runs, with no SIGHUP passed
@@ -206,6 +206,8 @@ class Run:
         check(before == after, f"tty modes changed:\n before {before}\n after  {after}")
         check(self.tmux.show("#{cursor_flag}") == "1", "the cursor is hidden")
         check(self.tmux.show("#{alternate_on}") == "0", "the alternate screen is still on")
+        check(self.tmux.show("#{keypad_flag} #{keypad_cursor_flag}") == "0 0",
+              "the keypad is still in its application mode")
         self.check_nothing_left()
         self.check_files_kept()
 
@@ -232,7 +234,8 @@ class Run:
 def quit_at_intro(run):
     # F2 counts once the picture is drawn and the intro waits; it is seen between two of its
     # tunes. Pressed again each second until then, so that an early press does not matter.
-    wait_until("the intro's picture", lambda: "\u2580" in run.tmux.lines()[0], run.tmux)
+    wait_until("the intro's picture",
+               lambda: "F1 = CONTINUE" in run.tmux.lines()[0], run.tmux)
     pressed = [0.0]
 
     def ended_after_f2():
@@ -340,7 +343,8 @@ def sent_together(*signals):
 def hang_up_at_intro(run):
     # The terminal goes away while the intro plays its tunes, and the shell keeps SIGHUP to
     # itself: the game has to notice by itself and end.
-    wait_until("the intro's picture", lambda: "\u2580" in run.tmux.lines()[0], run.tmux)
+    wait_until("the intro's picture",
+               lambda: "F1 = CONTINUE" in run.tmux.lines()[0], run.tmux)
     game = run.game_pid()
     run.tmux.kill()
     end = time.monotonic() + DEADLINE

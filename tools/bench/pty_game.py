@@ -68,6 +68,8 @@ class PtyGame:
             raise Failure("the game closed its terminal")
         self.chunks.append((time.monotonic(), data))
         self.output += data
+        if b"\x1b[c" in data:  # the device attributes, answered as a VT220 would at once
+            os.write(self.master, b"\x1b[?62;22c")
         return data
 
     def wait_for(self, text, deadline=10.0):

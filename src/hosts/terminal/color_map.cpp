@@ -46,6 +46,22 @@ ColorDepth DepthFor(bool has_colors, int colors) {
   return ColorDepth::kEight;
 }
 
+ColorDepth ChooseColorDepth(const ColorFacts& facts) {
+  if (facts.no_color) return ColorDepth::kNone;
+  const auto has = [&facts](const char* part) {
+    return facts.term.find(part) != std::string::npos;
+  };
+  if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.terminfo_rgb ||
+      (facts.vte_version && facts.vte >= 3600) || facts.konsole_version) {
+    return ColorDepth::kDirect;
+  }
+  if (facts.terminfo_colors >= 256 || facts.xterm_version || facts.vte_version ||
+      facts.term.rfind("mlterm", 0) == 0 || has("256color")) {
+    return ColorDepth::kCube;
+  }
+  return DepthFor(facts.terminfo_colors > 0, facts.terminfo_colors);
+}
+
 std::uint32_t FixedColorRgb(int index) {
   if (index >= 232) {
     const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
@@ -76,8 +92,20 @@ int AnsiColorFor(int pc_color) { return kAnsi[static_cast<std::size_t>(pc_color 
 TerminalColor TerminalColorFor(int pc_color, ColorDepth depth) {
   pc_color &= 15;
   switch (depth) {
-    case ColorDepth::kCube:
-      return {NearestFixedColor(kPcPalette[static_cast<std::size_t>(pc_color)].Packed()), false};
+    case ColorDepth::kDirect:
+      return {kRgbColor + static_cast<int>(kPcPalette[static_cast<std::size_t>(pc_color)].Packed()),
+              false};
+    case ColorDepth::kCube: {
+      static const std::array<int, color::kCount> kNearest = [] {
+        std::array<int, color::kCount> nearest{};
+        for (int n = 0; n < color::kCount; ++n) {
+          nearest[static_cast<std::size_t>(n)] =
+              NearestFixedColor(kPcPalette[static_cast<std::size_t>(n)].Packed());
+        }
+        return nearest;
+      }();
+      return {kNearest[static_cast<std::size_t>(pc_color)], false};
+    }
     case ColorDepth::kSixteen:
       return {AnsiColorFor(pc_color), false};
     case ColorDepth::kEight:

@@ -16,6 +16,15 @@ std::string Parameters(const CellLook& look, ColorDepth depth) {
   }
   const TerminalColor fg = TerminalColorFor(look.fg, depth);
   const TerminalColor bg = TerminalColorFor(look.bg, depth);
+  if (depth == ColorDepth::kDirect) {
+    const auto rgb = [](int color) {
+      const int v = color - kRgbColor;
+      return std::to_string((v >> 16) & 0xFF) + ";" + std::to_string((v >> 8) & 0xFF) + ";" +
+             std::to_string(v & 0xFF);
+    };
+    p += ";38;2;" + rgb(fg.index) + ";48;2;" + rgb(bg.index);
+    return p;
+  }
   if (depth == ColorDepth::kCube) {
     p += ";38;5;" + std::to_string(fg.index) + ";48;5;" + std::to_string(bg.index);
     return p;

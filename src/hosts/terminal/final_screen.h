@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "hosts/terminal/color_map.h"
 #include "console/text_screen.h"
+#include "hosts/terminal/color_map.h"
 
 namespace console {
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 namespace console {
 
 std::string SizeNoticeText(int cols, int rows) {
@@ -33,17 +30,20 @@ std::vector<std::string> WrapToWidth(const std::string& text, int width) {
   return lines;
 }
 
-void DrawSizeNotice(int rows, int cols) {
-  werase(stdscr);
-  clearok(curscr, TRUE);
+Picture SizeNoticePicture(int rows, int cols) {
+  Picture picture(rows, cols);
   const auto lines = WrapToWidth(SizeNoticeText(cols, rows), cols);
   const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = top + static_cast<int>(i);
     if (row >= rows) break;
     const int width = static_cast<int>(lines[i].size());
-    mvwaddnstr(stdscr, row, std::max(0, (cols - width) / 2), lines[i].c_str(), cols);
+    const int left = std::max(0, (cols - width) / 2);
+    for (int k = 0; k < width && left + k < cols; ++k) {
+      picture.At(row, left + k) = Cell::Of(lines[i].substr(static_cast<std::size_t>(k), 1), Pen{});
+    }
   }
+  return picture;
 }
 
 }  // namespace console

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/terminal_picture.h"
+
 namespace console {
 
 // The message a terminal too small for the 80 x 25 screen shows instead of it.
@@ -12,8 +14,8 @@ std::string SizeNoticeText(int cols, int rows);
 // width gets a line of its own and is cut).
 std::vector<std::string> WrapToWidth(const std::string& text, int width);
 
-// Clears the terminal's screen and writes the notice for its size there, centred (the
-// terminal session must be running). Shown at the next refresh.
-void DrawSizeNotice(int rows, int cols);
+// The picture of a terminal of `rows` x `cols` (both at least 1) that shows the notice for its
+// size, centred in the terminal's default colors, the cursor hidden.
+Picture SizeNoticePicture(int rows, int cols);
 
 }  // namespace console

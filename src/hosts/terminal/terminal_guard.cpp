@@ -1,7 +1,6 @@
 #include "hosts/terminal/terminal_guard.h"
 
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -11,48 +10,59 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "hosts/common/write_all.h"
+#include "hosts/terminal/terminal_writer.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 
 namespace console {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
-
 // The glyphs of the PC character set need a character set that has them. A locale that
 // names none (plain C or POSIX, as in many containers and bare sessions) is taken to mean
 // UTF-8, which every current terminal speaks; a locale naming another set is respected.
-void ChooseCharacterSet() {
+bool ChooseCharacterSet() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Terminals that call themselves plain "xterm" (8 colors) yet say in COLORTERM that they
-// show direct colors have the 256-color palette too, which brown needs.
-std::string RicherType(const std::string& type) {
-  const char* color_term = std::getenv("COLORTERM");
-  if (type != "xterm" || color_term == nullptr) return type;
-  const std::string says = color_term;
-  return (says == "truecolor" || says == "24bit") ? "xterm-256color" : type;
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
-bool HasString(const char* capability) {
-  const char* value = tigetstr(capability);
+int BaudOf(const termios& modes) {
+  switch (cfgetospeed(&modes)) {
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    case B230400:
+      return 230400;
+    default:
+      return 38400;
+  }
+}
+
+bool HasString(const char* name) {
+  const char* value = tigetstr(name);
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
 }
 
-std::string StringOf(const char* capability) {
-  return HasString(capability) ? std::string(tigetstr(capability)) : std::string();
-}
-
-// What sets the modes back that a program the game ran (or the shell while the game was
-// suspended) may have left on and the game does not use: mouse reporting of every kind and
-// focus reports where the terminal reports the mouse, bracketed paste where it pastes so;
-// then the keypad mode the game uses, once more.
+// What a program the game ran (or a shell while the game was suspended) may have left on
+// that the game does not use: mouse reporting of every kind and focus reports where the
+// terminal reports the mouse, bracketed paste where it pastes so. Sent each time the game
+// takes the terminal, before its own modes.
 std::string ModeResets() {
   std::string resets;
   if (HasString("kmous") || HasString("XM")) {
@@ -60,8 +70,7 @@ std::string ModeResets() {
       resets += "\033[?" + std::to_string(mode) + "l";
     }
   }
-  resets += StringOf("BD");    // bracketed paste off
-  resets += StringOf("smkx");  // the keypad sends the codes the game reads
+  if (HasString("BD")) resets += tigetstr("BD");  // bracketed paste off
   return resets;
 }
 
@@ -71,93 +80,91 @@ TerminalGuard::TerminalGuard() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw FatalError("standard input and output must both be a terminal");
   }
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    throw FatalError("cannot drive the terminal: TERM is not set");
-  }
+  type_ = Environment("TERM");
+  if (type_.empty()) throw FatalError("cannot drive the terminal: TERM is not set");
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
     throw FatalError("cannot read the terminal's modes");
   }
-  ChooseCharacterSet();
-  const std::string richer = RicherType(type);
-  if (richer != type) session_ = newterm(richer.c_str(), stdout, stdin);
-  if (session_ == nullptr) session_ = newterm(type, stdout, stdin);
-  if (session_ == nullptr) {
-    throw FatalError(std::string("cannot drive the terminal: unknown terminal type \"") + type +
-                     "\"");
+  utf8_ = ChooseCharacterSet();
+  int error = 0;
+  if (setupterm(type_.c_str(), STDOUT_FILENO, &error) != OK) {
+    throw FatalError("cannot drive the terminal: unknown terminal type \"" + type_ + "\"");
   }
-  set_term(session_);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
-
-  raw();  // keys as typed, Ctrl+S and Ctrl+Q included
-  noecho();
-  nonl();  // Enter arrives as 13
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  typeahead(-1);  // draw every frame whole, even while keys are arriving
-
-  // Ctrl+C and Ctrl+Z stay signals; Ctrl+\ becomes the key 28 as on the PC.
-  termios modes{};
-  tcgetattr(STDIN_FILENO, &modes);
-  modes.c_lflag |= ISIG;
-  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  def_prog_mode();  // the library restores exactly these modes after a suspension
-
-  if (has_colors()) start_color();
-  depth_ = DepthFor(has_colors(), COLORS);
+  baud_ = BaudOf(saved_);
   alternate_screen_ = HasString("smcup");
   mode_resets_ = ModeResets();
-  curs_set(0);
-  leaveok(stdscr, TRUE);
-  SyncSize();
 }
 
 TerminalGuard::~TerminalGuard() {
-  End();
-  Close();
-}
-
-void TerminalGuard::End() {
-  if (session_ == nullptr || ended_) return;
-  ended_ = true;
-  if (!isendwin()) endwin();
+  if (!entered_) return;
+  // The host leaves through its writer; this is the last resort while an exception unwinds.
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
-  std::fflush(stdout);
 }
 
-void TerminalGuard::Close() {
-  if (session_ == nullptr) return;
-  End();
-  delscreen(session_);
-  session_ = nullptr;
+ControlStrings TerminalGuard::Strings(ColorDepth depth) const {
+  return ControlStrings::OfCurrentTerminal(depth, baud_);
 }
 
-void TerminalGuard::Lend() {
-  if (session_ == nullptr || ended_) return;
-  // The game's modes were noted once, at the start: noting them again here would note the
-  // shell's instead when the shell has taken the terminal already (Ctrl+Z under sh -c).
-  endwin();
+ColorFacts TerminalGuard::Colors() const {
+  ColorFacts facts;
+  facts.terminfo_colors = std::max(0, tigetnum("colors"));
+  facts.terminfo_rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+  facts.term = type_;
+  facts.colorterm = Environment("COLORTERM");
+  facts.no_color = !Environment("NO_COLOR").empty();
+  facts.xterm_version = std::getenv("XTERM_VERSION") != nullptr;
+  facts.vte_version = std::getenv("VTE_VERSION") != nullptr;
+  facts.vte = std::atoi(Environment("VTE_VERSION").c_str());
+  facts.konsole_version = std::getenv("KONSOLE_VERSION") != nullptr;
+  return facts;
+}
+
+void TerminalGuard::Enter(TerminalWriter& writer) {
+  termios modes = saved_;
+  // Keys as typed, Ctrl+S and Ctrl+Q included, no echo, Enter as 13, 8 bits.
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  modes.c_lflag |= ISIG;  // Ctrl+C and Ctrl+Z stay signals
+  modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;  // Ctrl+\ is the key 28, as on the PC
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  const ControlStrings& s = writer.Strings();
+  writer.Send(s.enter_screen);
+  writer.Send(mode_resets_);
+  writer.Send(s.keypad_on);
+  writer.Send(modes_on_);
+  writer.Send(s.hide_cursor);
+  writer.Forget();
+  writer.Flush();
+  entered_ = true;
+}
+
+void TerminalGuard::Leave(TerminalWriter& writer) {
+  if (!entered_) return;
+  entered_ = false;
+  const ControlStrings& s = writer.Strings();
+  writer.Send(s.plain);
+  if (writer.State().style >= 0) writer.Send(s.cursor_style_reset);
+  writer.Send(modes_off_);
+  writer.Send(s.keypad_off);
+  writer.Send(s.show_cursor);
+  writer.Send(s.leave_screen);
+  writer.Flush();
+  writer.Forget();
+  writer.ForgetStyle();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
-  std::fflush(stdout);
 }
 
-void TerminalGuard::TakeBack() {
-  if (session_ == nullptr || ended_) return;
-  reset_prog_mode();
-  std::fflush(stdout);
-  WriteAll(STDOUT_FILENO, mode_resets_.data(), mode_resets_.size());
-  clearok(curscr, TRUE);
+void TerminalGuard::AddModes(TerminalWriter& writer, const std::string& on,
+                             const std::string& off) {
+  modes_on_ += on;
+  modes_off_ = off + modes_off_;
+  if (!entered_) return;
+  writer.Send(on);
+  writer.Flush();
 }
-
-void TerminalGuard::SyncSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
-}
-
-int TerminalGuard::Rows() const { return getmaxy(stdscr); }
-int TerminalGuard::Cols() const { return getmaxx(stdscr); }
 
 }  // namespace console

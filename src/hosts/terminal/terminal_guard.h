@@ -5,17 +5,18 @@
 #include <string>
 
 #include "hosts/terminal/color_map.h"
-
-struct screen;  // the terminal library's session
+#include "hosts/terminal/control_strings.h"
 
 namespace console {
 
-// The one owner of the terminal's state. Starting it saves the terminal's modes and puts the
-// terminal into the game's modes: every key as it is typed and not echoed, Ctrl+S and Ctrl+Q
-// as keys, Ctrl+\ as the key 28, but Ctrl+C and Ctrl+Z still signals; Enter as 13; Esc
-// recognised after 25 ms (unless ESCDELAY says otherwise); keys read without waiting; the
-// cursor hidden. Ending it leaves the terminal exactly as it was found, also when an
-// exception unwinds.
+class TerminalWriter;
+
+// The owner of the terminal's modes. Starting it reads the terminal's description and saves
+// the terminal's modes; Enter() puts the terminal into the game's modes: every key as it is
+// typed and not echoed, Ctrl+S and Ctrl+Q as keys, Ctrl+\ as the key 28, but Ctrl+C and
+// Ctrl+Z still signals; Enter as 13; the game's own screen (where the terminal has one), the
+// keypad in its application mode, the cursor hidden. Leave() undoes every one of them, also
+// the cursor style and whatever modes were added with AddModes; the destructor leaves.
 class TerminalGuard {
  public:
   // Throws FatalError with a one-line reason when standard input or output is not a terminal
@@ -25,35 +26,37 @@ class TerminalGuard {
   TerminalGuard(const TerminalGuard&) = delete;
   TerminalGuard& operator=(const TerminalGuard&) = delete;
 
-  // Leaves the game's screen and modes: the terminal's own screen comes back, cursor visible,
-  // colors reset, the saved modes restored. Safe to call more than once.
-  void End();
-  // Frees the session; call after End(). Safe to call more than once.
-  void Close();
+  // The game's modes, sent through the writer (the next picture clears the screen). Entering
+  // again after Leave() takes the terminal back, after a suspension or a program.
+  void Enter(TerminalWriter& writer);
+  // The terminal as it was found: its own screen, the cursor visible in its own style, the
+  // keypad and the added modes back, the saved modes. Safe to call more than once.
+  void Leave(TerminalWriter& writer);
+  // Strings that turn further modes on when entering and off when leaving (both sent as
+  // given); from the next Enter() on, or now if entered.
+  void AddModes(TerminalWriter& writer, const std::string& on, const std::string& off);
+  bool Entered() const { return entered_; }
 
-  // Around a suspension (Ctrl+Z) or a program the game runs: the terminal is handed back as
-  // it was found; TakeBack() restores the game's modes, also those a program may have left
-  // changed (mouse reporting, bracketed paste and focus reports off, the keypad as the game
-  // sets it), and the next refresh repaints all.
-  void Lend();
-  void TakeBack();
-
-  // Brings the library's idea of the size in line with the terminal's window size.
-  void SyncSize();
-  int Rows() const;
-  int Cols() const;
-
-  ColorDepth Depth() const { return depth_; }
+  // The strings of the terminal's description at this depth.
+  ControlStrings Strings(ColorDepth depth) const;
+  // What tells the terminal's colors (its description and the environment).
+  ColorFacts Colors() const;
+  // The terminal type, as TERM gives it.
+  const std::string& Type() const { return type_; }
   // The terminal has a screen of its own that the game's screen covers while it runs.
   bool HasAlternateScreen() const { return alternate_screen_; }
+  // The locale's character set is UTF-8.
+  bool Utf8() const { return utf8_; }
 
  private:
   termios saved_{};
-  screen* session_ = nullptr;
-  bool ended_ = false;
-  ColorDepth depth_ = ColorDepth::kNone;
+  std::string type_;
+  bool entered_ = false;
   bool alternate_screen_ = false;
-  std::string mode_resets_;  // what TakeBack sends to set the game's modes again
+  bool utf8_ = true;
+  int baud_ = 38400;
+  std::string modes_on_, modes_off_;
+  std::string mode_resets_;  // modes a program may have left on, set back at each Enter
 };
 
 }  // namespace console

@@ -1,27 +1,36 @@
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/keyboard_input.h"
 #include "hosts/common/posix_host.h"
-#include "hosts/terminal/cell_styles.h"
-#include "hosts/terminal/graphics_painter.h"
-#include "hosts/terminal/screen_painter.h"
+#include "hosts/terminal/glyph_encoder.h"
+#include "hosts/terminal/input_decoder.h"
+#include "hosts/terminal/pixel_view.h"
+#include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/terminal_guard.h"
+#include "hosts/terminal/terminal_options.h"
+#include "hosts/terminal/terminal_picture.h"
+#include "hosts/terminal/terminal_writer.h"
+#include "hosts/terminal/text_view.h"
 
 namespace console {
 
 // The game on a text terminal: the 80 x 25 screen drawn cell for cell in the PC's glyphs and
-// colors, the graphics screen scaled into half blocks as large as the terminal allows, keys
-// turned into the PC's key texts, and sleeping in poll(2) while the game waits; the system
-// half is PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
+// colors, the graphics screen as real text and libchafa's symbols as large as the terminal
+// allows, keys
+// decoded from the terminal's bytes into the PC's key texts, and sleeping in poll(2) while
+// the game waits; every byte written goes through one TerminalWriter. The system half is
+// PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
 // (EndRequest); Ctrl+Z suspends it with the terminal restored; a resize redraws.
 class TerminalHost final : public PosixHost {
  public:
   // Takes over the terminal. Throws FatalError with a one-line reason when standard input or
   // output is not a terminal or the terminal cannot be driven.
-  TerminalHost();
+  explicit TerminalHost(const TerminalOptions& options = {});
   // Restore(), also while an exception unwinds.
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
@@ -38,7 +47,7 @@ class TerminalHost final : public PosixHost {
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
   void Present(const TextScreen& screen, const ScreenDamage& damage) override;
-  // Draws the changed cells of the picture scaled to the terminal; a change from the text
+  // Draws the changed part of the picture scaled to the terminal; a change from the text
   // screen or back draws everything.
   void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
@@ -54,9 +63,9 @@ class TerminalHost final : public PosixHost {
   bool RunProgram(const std::vector<std::string>& argv) override;
 
   // --- TimeSource -------------------------------------------------------------------------
-  // Sleeps in poll(2) until the deadline, or for kKey until input arrives. Keeps blinking
-  // cells blinking and handles resizes and Ctrl+Z meanwhile. Throws EndRequest as
-  // TakeInput does, so a long tune is cut short too.
+  // Sleeps in poll(2) until the deadline, or for kKey until input arrives (or an Esc alone
+  // is decided). Keeps blinking cells blinking and handles resizes and Ctrl+Z meanwhile.
+  // Throws EndRequest as TakeInput does, so a long tune is cut short too.
   void WaitUntil(Nanos deadline, WaitFor why) override;
 
  private:
@@ -66,18 +75,49 @@ class TerminalHost final : public PosixHost {
   // SIGHUP on (a shell that ignores it); noted as SIGHUP. Looked at a few times a second.
   void NoticeHangUp();
   void Suspend();
+  void SyncSize();
   void RedrawAll();
-  // The next present is of the graphics screen (true) or the text screen: a change draws all.
-  void ShowMode(bool graphics);
+  bool TooSmall() const { return rows_ < kRows || cols_ < kCols; }
+  void ShowText(const TextScreen& screen, const ScreenDamage& damage);
+  void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
+  void ShowNotice();
   void ReadKeys();
+  // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
+  // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
+  // meanwhile are kept. Turns on the keyboard modes the answers allow and chooses how the
+  // graphics screen is shown.
+  void AskTerminal(const TerminalOptions& options);
+  // Decodes what arrived, keys into decided_keys_, replies into what they tell.
+  void Decode();
+  void TakeReply(const TerminalReply& reply);
+  void LeaveGraphics();
 
-  TerminalGuard guard_;  // after PosixHost's signal handlers, so the library installs none
-  CellStyles styles_;    // the color pairs both painters draw with
-  ScreenPainter painter_;
-  GraphicsPainter graphics_painter_;
+  TerminalGuard guard_;  // after PosixHost's signal handlers
+  ColorDepth depth_;
+  GlyphEncoder glyphs_;
+  TerminalWriter writer_;
+  TextView text_;
+  SymbolView graphics_;
+  GraphicsMode graphics_mode_ = GraphicsMode::kSymbols;
+  std::unique_ptr<PixelView> pixels_;  // the graphics screen as pixels, where chosen
+  TerminalGeometry geometry_;
+  Picture wanted_;                 // what the terminal is to show
+  bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
+  int rows_ = kRows;
+  int cols_ = kCols;
+  double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
+  // What the terminal answered.
+  bool answered_attributes_ = false;
+  bool sixel_ = false, kitty_graphics_ = false, kitty_keyboard_ = false;
+  int sixel_width_ = 0, sixel_height_ = 0;  // the largest sixel image (0: not known)
+  int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
+  InputDecoder decoder_;
+  std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
   Nanos last_hangup_check_{};
+  Nanos last_input_{};         // when TakeInput last looked
+  bool look_at_input_ = true;  // the next TakeInput looks, however soon
   bool print_final_screen_ = true;
   bool restored_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/vocabulary.h"
+#include "hosts/terminal/text_view.h"
+
 namespace console {
 namespace {
 
@@ -18,8 +21,7 @@ TEST(ColorMap, EveryPcColorHasItsNearestFixedColor) {
   const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                             240, 63, 83, 87, 203, 207, 227, 231};
   for (int pc = 0; pc < 16; ++pc) {
-    EXPECT_EQ(TerminalColorFor(pc, ColorDepth::kCube), (TerminalColor{expected[pc], false}))
-        << pc;
+    EXPECT_EQ(TerminalColorFor(pc, ColorDepth::kCube), (TerminalColor{expected[pc], false})) << pc;
   }
 }
 
@@ -66,6 +68,88 @@ TEST(ColorMap, ColorByteBitsAndHiddenGlyphs) {
   for (const auto& c : cases) {
     EXPECT_EQ(LookOf(c.color, c.blink_on), c.look) << int{c.color} << " " << c.blink_on;
   }
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+TEST(ColorChoice, TheColorsTheTerminalReallyHas) {
+  const auto facts = [](int colors, const char* term) {
+    ColorFacts f;
+    f.terminfo_colors = colors;
+    f.term = term;
+    return f;
+  };
+  struct Case {
+    ColorFacts facts;
+    ColorDepth depth;
+  };
+  ColorFacts truecolor = facts(256, "xterm-256color");
+  truecolor.colorterm = "truecolor";
+  ColorFacts bit24 = facts(8, "xterm");
+  bit24.colorterm = "24bit";
+  ColorFacts rgb_flag = facts(1 << 24, "xterm-direct");
+  rgb_flag.terminfo_rgb = true;
+  ColorFacts plain_xterm = facts(8, "xterm");
+  plain_xterm.xterm_version = true;  // Debian's xterm: TERM=xterm, XTERM_VERSION set
+  ColorFacts old_vte = facts(8, "xterm");
+  old_vte.vte_version = true;
+  old_vte.vte = 3405;
+  ColorFacts new_vte = old_vte;
+  new_vte.vte = 6800;
+  ColorFacts konsole = facts(8, "xterm");
+  konsole.konsole_version = true;
+  ColorFacts no_color = truecolor;
+  no_color.no_color = true;
+  const Case cases[] = {
+      {truecolor, ColorDepth::kDirect},
+      {bit24, ColorDepth::kDirect},
+      {rgb_flag, ColorDepth::kDirect},
+      {new_vte, ColorDepth::kDirect},
+      {konsole, ColorDepth::kDirect},
+      {facts(256, "xterm-256color"), ColorDepth::kCube},
+      {facts(256, "tmux-256color"), ColorDepth::kCube},
+      {plain_xterm, ColorDepth::kCube},
+      {old_vte, ColorDepth::kCube},
+      {facts(8, "mlterm"), ColorDepth::kCube},
+      {facts(0, "rxvt-unicode-256color"), ColorDepth::kCube},
+      {facts(8, "xterm"), ColorDepth::kEight},
+      {facts(16, "xterm-16color"), ColorDepth::kSixteen},
+      {facts(8, "linux"), ColorDepth::kEight},
+      {facts(0, "vt100"), ColorDepth::kNone},
+      {no_color, ColorDepth::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseColorDepth(c.facts), c.depth) << c.facts.term << " " << c.facts.colorterm;
+  }
+}
+
+TEST(ColorChoice, DirectColorsAreThePcsOwn) {
+  EXPECT_EQ(TerminalColorFor(color::kBrown, ColorDepth::kDirect).index, kRgbColor + 0xAA5500);
+  EXPECT_EQ(TerminalColorFor(color::kBlue, ColorDepth::kDirect).index, kRgbColor + 0x0000AA);
+  EXPECT_EQ(TerminalColorFor(color::kYellow, ColorDepth::kDirect).index, kRgbColor + 0xFFFF55);
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+// Without colors the bars, the red banner of the pause and the prompt, and the board stay
+// apart: reverse video for the bars, bold for the banner, plain for the board.
+TEST(ColorChoice, WithoutColorsThePartsStayApart) {
+  const Pen bar = PenFor(color::kWhite, color::kBlue, ColorDepth::kNone);
+  const Pen banner = PenFor(color::kWhite, color::kRed, ColorDepth::kNone);
+  const Pen board = PenFor(color::kGrey, color::kBrown, ColorDepth::kNone);
+  EXPECT_EQ(bar, (Pen{-1, -1, false, true}));
+  EXPECT_EQ(banner, (Pen{-1, -1, true, false}));
+  EXPECT_EQ(board, Pen{});
+  EXPECT_NE(bar, banner);
+  EXPECT_NE(banner, board);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "console/key_text.h"
+#include "console/time_source.h"
+
+namespace console {
+
+// An answer of the terminal to one of the host's questions.
+struct TerminalReply {
+  enum class Kind {
+    kPrimaryAttributes,  // CSI ? Ps ; ... c: the terminal's class and features (4: sixel)
+    kKittyKeyboard,      // CSI ? flags u: the kitty keyboard protocol is there
+    kKittyGraphics,      // APC G ... ST: the kitty graphics protocol answered; `text` is it
+    kMode,               // CSI ? mode ; value $ y: a DEC private mode (1 set, 2 reset, 0 unknown)
+    kWindowPixels,       // CSI 4 ; height ; width t: the text area in pixels
+    kCellPixels,         // CSI 6 ; height ; width t: one cell in pixels
+    kGraphicsAttribute,  // CSI ? item ; status ; value ... S: sixel color registers, geometry
+  };
+  Kind kind = Kind::kPrimaryAttributes;
+  std::vector<int> numbers;  // the parameters in order (empty ones as 0)
+  std::string text;          // the string of a string reply
+  bool operator==(const TerminalReply&) const = default;
+};
+
+// One thing read from the terminal: a key as the PC's key text, or a reply.
+using InputEvent = std::variant<KeyText, TerminalReply>;
+
+// Turns the bytes the terminal sends into the PC's keys and the terminal's replies. Time is
+// an input: an Esc alone, or the start of a sequence that does not go on, is decided only
+// once kEscapeWait has passed since its first byte arrived with nothing completing it (a
+// string reply gets kStringWait); bytes that arrive together decide at once. So Alt with a
+// key (Esc and the key together) is the Alt combination, never Esc and then the key.
+//
+// Understood: the cursor, editing and function keys in the forms of xterm, the VT100 and
+// VT220, rxvt and the Linux console, with xterm's modifier parameters; the keypad in numeric
+// and in application mode (a line feed is Enter, as some terminals send it for the keypad's
+// Enter); the kitty keyboard protocol and xterm's modifyOtherKeys; UTF-8
+// text (or a single-byte character set); the replies of TerminalReply. Everything else
+// (unknown sequences, mouse and focus reports, pasting marks, invalid UTF-8, strings that are
+// no reply) is dropped whole and never becomes a key.
+class InputDecoder {
+ public:
+  static constexpr Nanos kEscapeWait = std::chrono::milliseconds(25);
+  static constexpr Nanos kStringWait = std::chrono::milliseconds(100);
+
+  struct Options {
+    // The terminal sends UTF-8; otherwise bytes 128-255 are the characters of `high_bytes`
+    // (0: none, the byte is dropped).
+    bool utf8 = true;
+    std::array<char32_t, 128> high_bytes{};
+    // The Linux console's keypad in application mode: ESC O P to S are Num Lock, /, * and -,
+    // ESC O l is +, where other terminals send F1 to F4 and the comma.
+    bool linux_keypad = false;
+    // Sequences of the terminal's own description that no rule here knows, with their keys.
+    std::vector<std::pair<std::string, KeyText>> extra_keys;
+  };
+
+  InputDecoder() = default;
+  explicit InputDecoder(Options options) : options_(std::move(options)) {}
+
+  // Bytes read from the terminal at `now`.
+  void Feed(std::string_view bytes, Nanos now);
+  // Appends the events decided by `now`, oldest first.
+  void Take(Nanos now, std::vector<InputEvent>& out);
+  // When the bytes waiting undecided will be decided with nothing more arriving, if any wait.
+  std::optional<Nanos> Deadline() const;
+
+ private:
+  Options options_;
+  std::string bytes_;        // read and not yet decided
+  std::vector<Nanos> when_;  // the arrival of each of them
+};
+
+}  // namespace console

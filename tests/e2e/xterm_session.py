@@ -1,0 +1,249 @@
+"""Driving tarvo in a real terminal emulator under Xvfb: the X server, one terminal window,
+keys typed with xdotool (XTEST, as a keyboard types them), the screen read back through
+xterm's own print action (its text with colors) and screenshots with ImageMagick's import.
+Shared by the end-to-end tests of real terminals and by tools/terminal-gallery."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+
+DEADLINE = 15.0
+TOOLS = ("Xvfb", "xdotool", "import")
+
+
+class Failure(Exception):
+    pass
+
+
+def missing_tools(*more):
+    return [tool for tool in (*TOOLS, *more) if shutil.which(tool) is None]
+
+
+class Xvfb:
+    """A private X server on a free display."""
+
+    def __init__(self, size="1280x1024x24"):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            if time.monotonic() > end:
+                raise Failure("Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def clean_environment(display, runtime):
+    """The environment of a player's session: no hint of the terminal the tests run in."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("TMUX", "COLORTERM", "XTERM", "VTE", "KONSOLE", "KITTY", "NO_COLOR",
+                                "TARVO", "TERM"))}
+    env.update({"DISPLAY": display, "XDG_RUNTIME_DIR": runtime, "LANG": "C.UTF-8"})
+    env.pop("LC_ALL", None)
+    return env
+
+
+def prepare_run(work, name, tarvo, intro, args=(), path_first=None):
+    """A folder with its own once-per-boot marker (set unless `intro`) and the pane script that
+    notes the tty modes before and after the game and its exit status."""
+    folder = os.path.join(work, name)
+    os.makedirs(folder)
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(os.path.join(runtime, "tarvo"), 0o700)
+    os.chmod(runtime, 0o700)
+    if not intro:
+        with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
+            marker.write(bytes([67]))
+    build = os.path.dirname(os.path.abspath(tarvo))
+    if path_first:
+        build = f"{path_first}:{build}"
+    script = os.path.join(folder, "pane.sh")
+    with open(script, "w") as f:
+        f.write(f'cd "{folder}"\n'
+                f'export PATH="{build}:$PATH"\n'
+                'stty -g > before.txt\n'
+                f'"{os.path.abspath(tarvo)}" --mute {" ".join(args)}\n'
+                'echo $? > status.txt\n'
+                'stty -g > after.txt\n'
+                'exec sleep 600\n')
+    return folder, runtime, script
+
+
+class Terminal:
+    """One terminal window running tarvo at 80 x 25 (or `geometry`)."""
+
+    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=(), path_first=None):
+        self.folder, runtime, script = prepare_run(work, name, tarvo, intro, args, path_first)
+        self.env = clean_environment(xvfb.display, runtime)
+        self.name = name
+        self.process = subprocess.Popen(command(self, script), env=self.env, cwd=self.folder,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self.window = None
+        end = time.monotonic() + DEADLINE
+        while self.window is None:
+            found = self.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
+                                 check=False).split()
+            if found:
+                self.window = found[-1]
+            elif time.monotonic() > end:
+                raise Failure(f"{name}: no window")
+            else:
+                time.sleep(0.1)
+        self.xdotool("windowfocus", "--sync", self.window, check=False)
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                timeout=20)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def keys(self, *keys):
+        """Keys as X names (F1, Escape, alt+y, KP_Enter), typed into the focused window."""
+        self.xdotool("windowfocus", "--sync", self.window, check=False)
+        for key in keys:
+            self.xdotool("key", "--delay", "30", key)
+            time.sleep(0.05)
+
+    def type(self, text):
+        self.xdotool("windowfocus", "--sync", self.window, check=False)
+        self.xdotool("type", "--delay", "30", text)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", self.window, path], env=self.env, check=True,
+                       capture_output=True, timeout=30)
+
+    def file(self, name):
+        return os.path.join(self.folder, name)
+
+    def ended(self, deadline=DEADLINE):
+        end = time.monotonic() + deadline
+        while not (os.path.exists(self.file("after.txt"))
+                   and os.path.getsize(self.file("after.txt")) > 0):
+            if time.monotonic() > end:
+                raise Failure(f"{self.name}: the game did not end")
+            time.sleep(0.1)
+        with open(self.file("status.txt")) as f:
+            return int(f.read().strip())
+
+    def modes_restored(self):
+        with open(self.file("before.txt")) as f:
+            before = f.read().strip()
+        with open(self.file("after.txt")) as f:
+            after = f.read().strip()
+        return before == after
+
+    def close(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        self.process.wait()
+
+
+# --- xterm -----------------------------------------------------------------------------
+
+PRINT_KEY = "ctrl+shift+alt+F12"
+
+
+def xterm_command(*extra):
+    """The xterm command line: its own print action writes the screen with its colors to
+    print.txt in the run's folder when PRINT_KEY is typed."""
+    def command(terminal, script):
+        printed = terminal.file("print.txt")
+        return ["xterm", "-geometry", "80x25+0+0", *extra,
+                "-xrm", f"XTerm*printerCommand: cat > {printed}.part && mv {printed}.part {printed}",
+                "-xrm", "XTerm*printAttributes: 2",
+                "-xrm", "XTerm*VT100.translations: #override Ctrl Shift Alt <Key>F12: print()",
+                "-e", "sh", script]
+    return command
+
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def parse_print(text):
+    """xterm's printed screen as rows of (character, foreground, background), the colors as
+    256-color numbers or None for the defaults."""
+    rows = []
+    for line in text.split("\n"):
+        line = line.rstrip("\r").replace("\x1b#5", "")
+        cells, fg, bg, pos = [], None, None, 0
+        while pos < len(line):
+            m = SGR.match(line, pos)
+            if m:
+                params = re.split("[;:]", m.group(1)) if m.group(1) else ["0"]
+                params = [int(p) if p else 0 for p in params]
+                i = 0
+                while i < len(params):
+                    p = params[i]
+                    if p == 0:
+                        fg, bg = None, None
+                    elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                        if p == 38:
+                            fg = params[i + 2]
+                        else:
+                            bg = params[i + 2]
+                        i += 2
+                    elif 30 <= p <= 37:
+                        fg = p - 30
+                    elif 40 <= p <= 47:
+                        bg = p - 40
+                    i += 1
+                pos = m.end()
+                continue
+            cells.append((line[pos], fg, bg))
+            pos += 1
+        rows.append(cells)
+    return rows[:25]
+
+
+def xterm_screen(terminal):
+    """The rows of the xterm's screen as parse_print gives them."""
+    printed = terminal.file("print.txt")
+    if os.path.exists(printed):
+        os.unlink(printed)
+    terminal.keys(PRINT_KEY)
+    end = time.monotonic() + DEADLINE
+    while not os.path.exists(printed):
+        if time.monotonic() > end:
+            raise Failure(f"{terminal.name}: the screen was not printed")
+        time.sleep(0.05)
+    with open(printed, encoding="utf-8", errors="replace") as f:
+        return parse_print(f.read())
+
+
+def text_of(rows):
+    return ["".join(cell[0] for cell in row).ljust(80) for row in rows]
+
+
+def wait_for(terminal, what, check, deadline=DEADLINE):
+    """Reads the screen until check(rows) is true."""
+    end = time.monotonic() + deadline
+    while True:
+        rows = xterm_screen(terminal)
+        if check(rows):
+            return rows
+        if time.monotonic() > end:
+            raise Failure(f"{terminal.name}: timed out waiting for {what}; the screen:\n"
+                          + "\n".join(text_of(rows)))
+        time.sleep(0.2)

@@ -1,0 +1,249 @@
+#include "hosts/terminal/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/vocabulary.h"
+
+namespace console {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kNone = -1000;  // the bytes give no key
+
+// A key text in the tables: < 0 a one-byte key of that code, > 0 a scan code.
+KeyText Expected(int key) { return key < 0 ? CharKey(-key) : ScanKey(key); }
+
+// The keys of bytes that arrive together, decided after every wait has passed.
+std::vector<KeyText> KeysOf(const std::string& bytes, InputDecoder::Options options = {}) {
+  InputDecoder decoder(std::move(options));
+  decoder.Feed(bytes, Nanos(0));
+  std::vector<InputEvent> events;
+  decoder.Take(InputDecoder::kStringWait, events);
+  std::vector<KeyText> keys;
+  for (const auto& event : events) {
+    if (const auto* key = std::get_if<KeyText>(&event)) keys.push_back(*key);
+  }
+  return keys;
+}
+
+struct KeyCase {
+  const char* bytes;
+  int key;  // kNone: no key
+};
+
+void ExpectKeys(const KeyCase* cases, std::size_t count, InputDecoder::Options options = {}) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const KeyCase& c = cases[i];
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    const std::vector<KeyText> keys = KeysOf(c.bytes, options);
+    if (c.key == kNone) {
+      EXPECT_TRUE(keys.empty()) << testing::PrintToString(keys);
+    } else {
+      EXPECT_EQ(keys, std::vector<KeyText>{Expected(c.key)});
+    }
+  }
+}
+
+TEST(InputDecoder, CursorEditingAndFunctionKeysInEveryTerminalsForms) {
+  // clang-format off
+  const KeyCase cases[] = {
+      // Cursor keys in normal and application mode, with xterm's modifiers: Shift is the key
+      // itself, Ctrl and Alt have codes of their own.
+      {"\x1b[A", 72}, {"\x1bOA", 72}, {"\x1b[B", 80}, {"\x1b[C", 77}, {"\x1bOD", 75},
+      {"\x1b[1;2D", 75}, {"\x1b[1;5D", 115}, {"\x1b[1;5C", 116}, {"\x1b[1;3A", 152},
+      {"\x1b[1;3D", 155}, {"\x1b[1;7D", 155}, {"\x1b[H", 71}, {"\x1bOF", 79}, {"\x1b[1;5H", 119},
+      // The VT220's editing keys, rxvt's Home and End, with modifiers.
+      {"\x1b[1~", 71}, {"\x1b[7~", 71}, {"\x1b[4~", 79}, {"\x1b[8~", 79}, {"\x1b[2~", 82},
+      {"\x1b[3~", 83}, {"\x1b[5~", 73}, {"\x1b[6~", 81}, {"\x1b[3;5~", 147}, {"\x1b[5;3~", 153},
+      // rxvt: Shift with arrows, Ctrl with arrows, and Shift, Ctrl endings of the editing keys.
+      {"\x1b[a", 72}, {"\x1bOd", 115}, {"\x1b[3$", 83}, {"\x1b[3^", 147},
+      // F1 to F12: the VT100's PF keys, the VT220's numbers, the Linux console's.
+      {"\x1bOP", 59}, {"\x1bOQ", 60}, {"\x1bOR", 61}, {"\x1bOS", 62}, {"\x1b[11~", 59},
+      {"\x1b[14~", 62}, {"\x1b[15~", 63}, {"\x1b[17~", 64}, {"\x1b[21~", 68}, {"\x1b[23~", 133},
+      {"\x1b[24~", 134}, {"\x1b[[A", 59}, {"\x1b[[E", 63},
+      // Modified function keys: Shift, Ctrl, Alt; Ctrl+Shift is Ctrl, Alt+Shift is Alt.
+      {"\x1b[1;2P", 84}, {"\x1b[1;5Q", 95}, {"\x1b[1;3S", 107}, {"\x1b[15;2~", 88},
+      {"\x1b[24;5~", 138}, {"\x1b[21;6~", 103}, {"\x1b[11;4~", 104}, {"\x1bO2P", 84},
+      {"\x1b[11^", 94}, {"\x1b[28~", 88},
+      // Back tab.
+      {"\x1b[Z", 15},
+  };
+  // clang-format on
+  ExpectKeys(cases, std::size(cases));
+}
+
+TEST(InputDecoder, AltWithAnyKeyIsAnAltCombinationNeverEscAndTheKey) {
+  // clang-format off
+  const KeyCase cases[] = {
+      // Alt with letters (either case) and digits: the PC's scan codes of the US layout.
+      {"\x1by", 21}, {"\x1bY", 21}, {"\x1b" "a", 30}, {"\x1bq", 16}, {"\x1bm", 50},
+      {"\x1b" "1", 120}, {"\x1b" "0", 129}, {"\x1b-", 130}, {"\x1b=", 131}, {"\x1b!", 120},
+      // Alt with keys that have a character code of their own.
+      {"\x1b\r", 28}, {"\x1b\t", 165}, {"\x1b\x7f", 14}, {"\x1b\x08", 14}, {"\x1b ", 57},
+      {"\x1b\x1b", 1},
+      // The starts of sequences, when nothing completes them: Alt with that key.
+      {"\x1b[", 26}, {"\x1bO", 24}, {"\x1bP", 25}, {"\x1b]", 27},
+      // Alt with a cursor key as rxvt sends it.
+      {"\x1b\x1b[D", 155},
+      // Alt with a key the PC keyboard lacks, and with a control code: nothing.
+      {"\x1b\xc3\xa9", kNone}, {"\x1b\x01", kNone},
+      // The kitty keyboard protocol and xterm's modifyOtherKeys.
+      {"\x1b[121;3u", 21}, {"\x1b[27;3;121~", 21}, {"\x1b[13;3u", 28},
+  };
+  // clang-format on
+  ExpectKeys(cases, std::size(cases));
+}
+
+TEST(InputDecoder, TheKeypadGivesItsKeysInApplicationAndNumericMode) {
+  // clang-format off
+  const KeyCase cases[] = {
+      {"\x1bOM", -13}, {"\x1bOo", -'/'}, {"\x1bOj", -'*'}, {"\x1bOm", -'-'}, {"\x1bOk", -'+'},
+      {"\x1bOn", -'.'}, {"\x1bOp", -'0'}, {"\x1bOt", -'4'}, {"\x1bOy", -'9'}, {"\x1bOX", -'='},
+      // Numeric mode: the characters themselves; Enter as a line feed (alacritty, tmux).
+      {"5", -'5'}, {"\r", -13}, {"\n", -13}, {"/", -'/'}, {"+", -'+'},
+      // The kitty protocol's keypad keys.
+      {"\x1b[57399u", -'0'}, {"\x1b[57414u", -13}, {"\x1b[57410u", -'/'},
+  };
+  // clang-format on
+  ExpectKeys(cases, std::size(cases));
+  // The Linux console's keypad: Num Lock, /, * and - are where the PF keys are.
+  const KeyCase linux_cases[] = {
+      {"\x1bOP", kNone}, {"\x1bOQ", -'/'}, {"\x1bOR", -'*'}, {"\x1bOS", -'-'},
+      {"\x1bOl", -'+'},  {"\x1bOM", -13},  {"\x1bOp", -'0'}, {"\x1b[[B", 60},
+  };
+  InputDecoder::Options linux_console;
+  linux_console.linux_keypad = true;
+  ExpectKeys(linux_cases, std::size(linux_cases), linux_console);
+}
+
+TEST(InputDecoder, TextAndControlKeys) {
+  // clang-format off
+  const KeyCase cases[] = {
+      {"a", -'a'}, {"~", -'~'}, {" ", -' '}, {"\r", -13}, {"\x7f", -8}, {"\x08", -8},
+      {"\t", -9}, {"\x01", -1}, {"\x0c", -12}, {"\n", -13}, {"\x1b[106;5u", -10}, {"\x1b[13;5u", -10}, {"\x1c", -28},
+      // UTF-8 text in the PC character set: its codes.
+      {"\xc3\xa9", -130}, {"\xc3\xa7", -135}, {"\xe2\x96\x88", -219}, {"\xc2\xa0", -255},
+      {"\xce\xb2", -225},
+      // Text whose PC code is a control code is dropped, never taken as that key: a note
+      // (13), an arrow (27), the inverse bullet (8), the house (127).
+      {"\xe2\x99\xaa", kNone}, {"\xe2\x86\x90", kNone}, {"\xe2\x97\x98", kNone},
+      {"\xe2\x8c\x82", kNone}, {"\xe2\x98\xba", kNone},
+      // Characters the PC lacks.
+      {"\xe2\x82\xac", kNone}, {"\xf0\x9f\x98\x80", kNone},
+      // Invalid UTF-8: overlong forms, surrogates, stray continuation bytes, cut off.
+      {"\xc0\xaf", kNone}, {"\xe0\x80\x8d", kNone}, {"\xed\xa0\x80", kNone}, {"\x80", kNone},
+      {"\xff", kNone}, {"\xe2\x99", kNone},
+      // The kitty protocol's Esc, and Ctrl with letters.
+      {"\x1b[27u", -27}, {"\x1b[97;5u", -1}, {"\x1b[105;5u", -9},
+  };
+  // clang-format on
+  ExpectKeys(cases, std::size(cases));
+  EXPECT_EQ(KeysOf(std::string(1, '\0')), std::vector<KeyText>{ScanKey(scan::kCtrlAt)});
+}
+
+TEST(InputDecoder, UnknownSequencesMouseReportsAndStringsNeverBecomeKeys) {
+  // clang-format off
+  const KeyCase cases[] = {
+      // Mouse reports: X10 (three raw bytes), SGR, urxvt.
+      {"\x1b[M !!", kNone}, {"\x1b[M\xff\xff\xff", kNone}, {"\x1b[<0;12;5M", kNone},
+      {"\x1b[<0;12;5m", kNone}, {"\x1b[32;12;5M", kNone},
+      // Focus, pasting marks, unknown finals and numbers, other replies.
+      {"\x1b[I", kNone}, {"\x1b[O", kNone}, {"\x1b[200~", kNone}, {"\x1b[99~", kNone},
+      {"\x1b[5z", kNone}, {"\x1b[>1;2c", kNone}, {"\x1b[12;40R", kNone},
+      // Strings: OSC (colors), DCS (xterm's version), APC that is no kitty reply.
+      {"\x1b]11;rgb:0000/0000/0000\x07", kNone}, {"\x1bP>|xterm(379)\x1b\\", kNone},
+      {"\x1b_Zhello\x1b\\", kNone},
+  };
+  // clang-format on
+  ExpectKeys(cases, std::size(cases));
+  // Keys around them are kept.
+  EXPECT_EQ(KeysOf("1\x1b[<0;1;1M2\x1b]0;x\x07"
+                   "3"),
+            (std::vector<KeyText>{CharKey('1'), CharKey('2'), CharKey('3')}));
+}
+
+TEST(InputDecoder, RepliesAreTakenApart) {
+  InputDecoder decoder;
+  decoder.Feed(
+      "\x1b[?1u\x1b_Gi=31;OK\x1b\\\x1b[4;700;1280t\x1b[6;28;16t"
+      "\x1b[?1036;2$y\x1b[?2;0;1280;700S\x1b[?62;4;22c7",
+      Nanos(0));
+  std::vector<InputEvent> events;
+  decoder.Take(Nanos(0), events);
+  using Kind = TerminalReply::Kind;
+  const std::vector<InputEvent> expected = {
+      TerminalReply{Kind::kKittyKeyboard, {1}, ""},
+      TerminalReply{Kind::kKittyGraphics, {}, "Gi=31;OK"},
+      TerminalReply{Kind::kWindowPixels, {4, 700, 1280}, ""},
+      TerminalReply{Kind::kCellPixels, {6, 28, 16}, ""},
+      TerminalReply{Kind::kMode, {1036, 2}, ""},
+      TerminalReply{Kind::kGraphicsAttribute, {2, 0, 1280, 700}, ""},
+      TerminalReply{Kind::kPrimaryAttributes, {62, 4, 22}, ""},
+      CharKey('7'),
+  };
+  EXPECT_EQ(events, expected);
+}
+
+// Time is an input: Esc alone waits for what may follow only as long as a sequence's bytes
+// take to arrive together.
+TEST(InputDecoder, EscAloneIsDecidedOnceItsWaitHasPassed) {
+  InputDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\x1b", milliseconds(100));
+  decoder.Take(milliseconds(100), events);
+  EXPECT_TRUE(events.empty());
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_EQ(*decoder.Deadline(), milliseconds(100) + InputDecoder::kEscapeWait);
+  EXPECT_LE(InputDecoder::kEscapeWait, milliseconds(30));
+  decoder.Take(milliseconds(100) + InputDecoder::kEscapeWait - Nanos(1), events);
+  EXPECT_TRUE(events.empty());
+  decoder.Take(milliseconds(100) + InputDecoder::kEscapeWait, events);
+  EXPECT_EQ(events, std::vector<InputEvent>{CharKey(27)});
+  EXPECT_FALSE(decoder.Deadline());
+
+  // Esc, then a key after the wait: Esc and the key.
+  events.clear();
+  decoder.Feed("\x1b", milliseconds(200));
+  decoder.Take(milliseconds(230), events);
+  decoder.Feed("y", milliseconds(230));
+  decoder.Take(milliseconds(230), events);
+  EXPECT_EQ(events, (std::vector<InputEvent>{CharKey(27), CharKey('y')}));
+
+  // Esc, and the rest of a sequence arriving within the wait: the sequence's key.
+  events.clear();
+  decoder.Feed("\x1b", milliseconds(300));
+  decoder.Take(milliseconds(301), events);
+  decoder.Feed("[1;", milliseconds(310));
+  decoder.Take(milliseconds(310), events);
+  EXPECT_TRUE(events.empty());
+  decoder.Feed("5D", milliseconds(315));
+  decoder.Take(milliseconds(315), events);
+  EXPECT_EQ(events, std::vector<InputEvent>{ScanKey(scan::kCtrlLeft)});
+
+  // A string reply cut in two waits longer, then is taken whole.
+  events.clear();
+  decoder.Feed("\x1b_Gi=31;", milliseconds(400));
+  decoder.Take(milliseconds(400) + InputDecoder::kEscapeWait, events);
+  EXPECT_TRUE(events.empty());
+  decoder.Feed("OK\x1b\\", milliseconds(450));
+  decoder.Take(milliseconds(450), events);
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_TRUE(std::holds_alternative<TerminalReply>(events[0]));
+}
+
+TEST(InputDecoder, ASingleByteCharacterSetAndTheTerminalsOwnKeys) {
+  InputDecoder::Options latin;
+  latin.utf8 = false;
+  latin.high_bytes[0xE9 - 0x80] = U'\u00e9';  // é in ISO 8859-1
+  latin.extra_keys = {{"\x1b[99z", FunctionKey(2)}};
+  EXPECT_EQ(KeysOf("\xe9\xa4\x1b[99z", latin),
+            (std::vector<KeyText>{CharKey(130), FunctionKey(2)}));
+}
+
+}  // namespace
+}  // namespace console
