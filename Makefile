@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two commands do all the set-up: `make play` and `make test`.
 #
 #   make           (the first target) builds the game and its help viewer into build/ from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an open audio device costs while the game is silent, as a share of one core: the
 // device as the game opens it (its player renders silence into every buffer), a device whose
 // callback only clears the buffer, the same device paused, and no device. Also how long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast a music string becomes samples: reading the string into queue entries, and the
 // sound device's path from those entries to the samples of a 48 kHz buffer.
 #include <benchmark/benchmark.h>
@@ -5,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/music_entry.h"
+#include "console/music_string.h"
 #include "hosts/audio/sample_clock.h"
 #include "hosts/audio/square_wave.h"
 #include "hosts/audio/stream_player.h"
-#include "console/music_entry.h"
-#include "console/music_string.h"
 #include "screens/win.h"
 
 namespace {

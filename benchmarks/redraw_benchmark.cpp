@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the terminal host takes to draw the text screen (with its own control strings) and
 // the graphics screen (through the terminal library), and how many bytes it sends. The library runs
 // on a real terminal description (xterm-256color, 80 x 25) but writes into a scratch file instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays short tones through the game's own sound output (the audio device as the game opens
 // it) and prints the moment each was queued, for tools/bench/sound_latency.py, which finds
 // when each reached the sound server's output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvo: the number-guessing game Tarvolenquistramonde on the terminal or in a window.
 #include <stdlib.h>
 #include <unistd.h>

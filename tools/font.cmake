@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The 8 x 14 font of the graphics screen, generated at build time from a console font so that
 # no font data lives in the repository and the game needs no font file when it runs.
 # Included from src/CMakeLists.txt after tarvo_console is defined.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns an 8 x 14 console font (PSF 1 or 2, optionally gzip-compressed) into the C++ source of
 // the game's font table: for each of the 256 codes of the PC character set, the glyph that the
 // font's Unicode table gives for the code's character. Run by the build:

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/headless/headless_session.h"
 #include "hosts/common/picture.h"
+#include "hosts/headless/headless_session.h"
 #include "rules/game_state.h"
 #include "screens/intro.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_screen: draws a screen file's text screen as the window host shows it, with the
 // window's own picture code, and writes it as a PNG file: the reference the browser test
 // compares the page's canvas with.
@@ -12,9 +13,9 @@
 
 #include "console/fatal_error.h"
 #include "console/screen_file.h"
-#include "hosts/common/whole_file.h"
 #include "console/text_screen.h"
 #include "hosts/common/picture.h"
+#include "hosts/common/whole_file.h"
 #include "hosts/window/png_file.h"
 
 namespace {
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
   }
   if (file_count != 2) return Usage();
   try {
-    console::DecodeScreenFile(console::ReadWholeFile(files[0], console::kScreenFileHeader + console::kImageBytes), files[0], screen.MutableImage());
+    console::DecodeScreenFile(
+        console::ReadWholeFile(files[0], console::kScreenFileHeader + console::kImageBytes),
+        files[0], screen.MutableImage());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "render_screen: %s\n", error.what());
     return 1;

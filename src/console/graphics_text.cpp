@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/graphics_text.h"
 
 #include "console/font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/loudspeaker.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/wall_clock.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/clock_tick.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/commands.h"
 
 #include "flow/confirm_prompt.h"

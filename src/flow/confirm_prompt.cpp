@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/confirm_prompt.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/game.h"
 
 #include "console/key_text.h"

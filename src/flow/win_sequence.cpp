@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/win_sequence.h"
 
 #include "flow/confirm_prompt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/choose_secret.h"
 
 #include <cmath>

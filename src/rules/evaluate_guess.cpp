@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/evaluate_guess.h"
 
 #include <cmath>

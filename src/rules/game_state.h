@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <array>
@@ -14,8 +15,8 @@ struct GameState {
   float introChoice = 0;  // 0 none, 1 after F1, 2 after F2 (intro and win screen)
   float historyRow = 7;   // where the previous history line ended
   float historyCol = 1;
-  float introResult = 0;  // the intro's answer: 1 continue, 0 quit
-  float tryCount = 0;     // guesses scored in this game
+  float introResult = 0;    // the intro's answer: 1 continue, 0 quit
+  float tryCount = 0;       // guesses scored in this game
   std::string entryText;    // what EnterLine returned in the input loop
   std::string commandText;  // the copy of it that the dispatch tests
   float quitAnswer = 0;

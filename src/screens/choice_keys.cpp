@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/choice_keys.h"
 
 namespace screens {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/intro.h"
 
 #include "console/key_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/status_bar.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/graphics_screen.h"
 
 #include <gtest/gtest.h>

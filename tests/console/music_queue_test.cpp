@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/music_queue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/music_string.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/vocabulary.h"
 
 #include <gtest/gtest.h>

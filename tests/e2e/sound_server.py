@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private PulseAudio server for the sound tests: user mode, a null sink whose monitor is
 recorded with parec, and the sounds of a recording found and compared. Shared by the
 real-time sound test and tools/bench."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end test of F1 Help on a real terminal: tarvo runs inside tmux at 80 x 25.
 
 Usage: test_help.py path/to/tarvo

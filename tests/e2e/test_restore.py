@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end test: every way out of the game gives the terminal back as it was found.
 
 Usage: test_restore.py path/to/tarvo

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end: the game's sound on a real sound server, tarvo inside tmux at 80 x 25.
 
 Usage: test_sound_server.py path/to/tarvo

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end test of the game on a real terminal: tarvo runs inside tmux at 80 x 25.
 
 Usage: test_terminal.py path/to/tarvo

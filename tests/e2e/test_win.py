@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end: a whole game won on a real terminal, tarvo inside tmux at 80 x 25.
 
 Usage: test_win.py path/to/tarvo

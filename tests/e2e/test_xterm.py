@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end test of the game in a real xterm under Xvfb, at 80 x 25 with TERM=xterm (as
 Debian's xterm sets it, with XTERM_VERSION and no COLORTERM).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Driving tarvo on a real terminal: one private tmux server with one pane, its screen read
 back as text and as colors. Shared by the end-to-end tests."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Driving tarvo in a real terminal emulator under Xvfb: the X server, one terminal window,
 keys typed with xdotool (XTEST, as a keyboard types them), the screen read back through
 xterm's own print action (its text with colors) and screenshots with ImageMagick's import.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/help.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long runs in virtual time: a whole day of play with a player pressing keys at random, ten
 // thousand guesses in one game, and the clock passing midnight.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console operations in arbitrary order with arbitrary arguments, the event handlers among
 // them running operations of their own. A request the console refuses is a clean
 // console::FatalError that leaves the screen as it was; nothing else ever escapes, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EnterLine fed arbitrary key streams: the field on any row the caller may use, any length
 // that fits the row, the clock ticking meanwhile. Whatever is typed, the editor never makes
 // the console refuse a request, and each entry ends with one of its three results.

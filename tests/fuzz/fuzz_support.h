@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
@@ -6,8 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "hosts/headless/headless_host.h"
 #include "console/text_screen.h"
+#include "hosts/headless/headless_host.h"
 
 namespace fuzz {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game on the headless host, fed keys at random and pauses of any length in virtual
 // time, the intro shown or not, at any time of day: it never stops with an error, never
 // hangs, and never ends unless the player asked it to: F2 at the intro, or a yes to

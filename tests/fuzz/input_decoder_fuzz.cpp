@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's input decoder with arbitrary bytes arriving at arbitrary moments: every key it
 // hands the game is a PC key text (one character code other than 0, or 0 and a scan code), and
 // how the bytes were split between reads that arrived at the same moment changes nothing.

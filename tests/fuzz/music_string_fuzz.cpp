@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Music strings of arbitrary bytes, played one after the other through the console, so the
 // music state one leaves is the next one's start. A broken string is refused with a
 // FatalError naming PlayMusic; a good one queues only entries the loudspeaker can sound, and

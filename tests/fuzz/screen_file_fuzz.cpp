@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoadTextScreen with arbitrary files: a file that is no screen file is refused with a
 // PlatformError and changes nothing; any other loads as many image bytes as its length field
 // and the file both hold, and leaves cursor, colors and scroll rows as they were. A screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window host's key mapping fed SDL's two kinds of key events, presses and typed text, in
 // any mix: every key the game gets is a PC key text; F1 to F12 without modifiers are the PC's
 // F1 to F12; typed text gives at most one key per character and keeps printable ASCII as it

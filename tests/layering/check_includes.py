@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when the machine model or the game includes what it has no business with.
 
 The console is the machine as the game sees it: it may include its own headers and the C++

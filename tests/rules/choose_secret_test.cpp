@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/choose_secret.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "hosts/headless/headless_host.h"
 #include "console/random.h"
 #include "console/time_source.h"
+#include "hosts/headless/headless_host.h"
 
 namespace rules {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/enter_line.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "rules/evaluate_guess.h"
 
 #include <gtest/gtest.h>
 
-#include "hosts/headless/headless_session.h"
 #include "console/sound_sink.h"
+#include "hosts/headless/headless_session.h"
 
 namespace rules {
 namespace {

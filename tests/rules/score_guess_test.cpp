@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/score_guess.h"
 
 #include <gtest/gtest.h>

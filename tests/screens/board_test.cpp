@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "screens/board.h"
 
 #include <gtest/gtest.h>
 
-#include "hosts/headless/headless_session.h"
 #include "console/text_screen.h"
+#include "hosts/headless/headless_session.h"
 #include "screens/status_bar.h"
 
 namespace screens {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/intro.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 
 #include "console/font.h"
 #include "console/graphics_screen.h"
-#include "hosts/headless/headless_session.h"
 #include "console/key_text.h"
+#include "hosts/headless/headless_session.h"
 
 namespace screens {
 namespace {
@@ -172,8 +173,8 @@ std::unique_ptr<GraphicsScreen> ExpectedIntro() {
     for (int j = 0; j <= 13; ++j) {
       if (g->PixelColor(i + 191, j) != 14) continue;
       for (const Box& b : TitleBoxes(i, j)) {
-        g->DrawBox(b.x1, b.y1, b.x2, b.y2, b.color,
-                   b.filled ? std::nullopt : std::optional(0x0AAA), b.filled);
+        g->DrawBox(b.x1, b.y1, b.x2, b.y2, b.color, b.filled ? std::nullopt : std::optional(0x0AAA),
+                   b.filled);
       }
     }
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/red_banner.h"
 
 #include <gtest/gtest.h>

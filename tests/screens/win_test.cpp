@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/win.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "hosts/headless/headless_session.h"
 #include "console/key_text.h"
 #include "console/random.h"
+#include "hosts/headless/headless_session.h"
 #include "screens/status_bar.h"
 
 namespace screens {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The page's canvas read back as the PC's text screen, and the window host's picture of the
 same text screen (tools/render_screen) to compare it with. Shared by the browser tests."""
 

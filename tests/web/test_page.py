@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Browser test: the web page in headless Chromium, served from 127.0.0.1.
 
 Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL

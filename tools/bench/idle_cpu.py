@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """CPU use of tarvo while the board waits for a key, as a share of one core.
 
 Usage: idle_cpu.py path/to/tarvo [--seconds S] [--runs N] [--settle S] [--setups A,B]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """When the intro's picture is finished on a terminal, and what each frame of it costs.
 
 Usage: intro_timing.py path/to/tarvo [runs]

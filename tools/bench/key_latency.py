@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Key-to-echo latency of tarvo on a pseudo-terminal: from writing a key to the terminal
 until the game's echo of it arrives.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """tarvo on a pseudo-terminal of 80 x 25, for the speed scripts of tools/bench: start it on
 the board (the intro counts as shown), read what it writes with the time it arrived, type
 keys, end it and read its resource use."""

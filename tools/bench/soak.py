@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A long real-time run of tarvo on a pseudo-terminal: random keys, resizes, help, pauses
 and wins, with the resident size, the open descriptors and the CPU time at the start and at
 the end. A benchmark for docs/performance.md, not a test (CTest never runs it).

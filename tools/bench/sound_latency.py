@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """From a tone being queued to its first sample at the sound server's output, on a private
 PulseAudio server (user mode, a null sink) through SDL's pulseaudio driver.
 

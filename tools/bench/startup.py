@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up time and peak memory of tarvo on a pseudo-terminal at 80 x 25.
 
 Usage: startup.py path/to/tarvo [--runs N]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Bytes tarvo writes to the terminal for each tick of the clock while the board waits.
 
 Usage: tick_bytes.py path/to/tarvo [--seconds S] [--runs N]

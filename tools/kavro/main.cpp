@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kavro: the help viewer the game starts on F1 ("kavro readme.hlp"). Shows a text file
 // full-screen with the keys of the arrows and of `less`: Space and b page, j and k step,
 // g and G go to the ends, / finds a text and n and N find it again; q or Esc leaves. The

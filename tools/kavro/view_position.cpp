@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kavro/view_position.h"
 
 #include <algorithm>

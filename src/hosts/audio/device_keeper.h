@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
@@ -29,10 +30,10 @@ class DeviceKeeper final : public SoundSink {
 
   // What happened to the device while the game ran.
   struct History {
-    int losses = 0;        // times it went away
-    int failed_opens = 0;  // times it could not be opened again
+    int losses = 0;          // times it went away
+    int failed_opens = 0;    // times it could not be opened again
     bool came_back = false;  // opened again after it last went away
-    std::string why_not;  // the last reason it could not be opened
+    std::string why_not;     // the last reason it could not be opened
   };
 
   // Opens `device` at once, on the caller's thread (the program's start), and starts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/sdl_device.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/sound_options.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/wav_recorder.h"
 
 #include <algorithm>

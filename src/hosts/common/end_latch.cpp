@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/end_latch.h"
 
 #include "console/fatal_error.h"

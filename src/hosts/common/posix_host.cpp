@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/posix_host.h"
 
 #include <algorithm>

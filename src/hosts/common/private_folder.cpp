@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/private_folder.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/program_trouble.h"
 
 #include <cerrno>

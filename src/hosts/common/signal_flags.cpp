@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/signal_flags.h"
 
 #include <fcntl.h>

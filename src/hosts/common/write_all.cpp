@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/write_all.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/control_strings.h"
 
 #define NCURSES_NOMACROS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/glyph_encoder.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/input_decoder.h"
 
 #include "hosts/terminal/pc_keys.h"

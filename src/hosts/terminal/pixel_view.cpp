@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/pixel_view.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/terminal_guard.h"
 
 #include <langinfo.h>

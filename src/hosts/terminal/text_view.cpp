@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/text_view.h"
 
 #include "console/vocabulary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/help_viewer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/page_canvas.h"
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/page_files.h"
 
 #include "console/fatal_error.h"

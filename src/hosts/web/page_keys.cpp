@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/page_keys.h"
 
 #include <emscripten/html5.h>

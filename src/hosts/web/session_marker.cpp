@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/session_marker.h"
 
 #include <emscripten/emscripten.h>

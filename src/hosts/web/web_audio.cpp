@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/web_audio.h"
 
 #include <emscripten/emscripten.h>
@@ -87,8 +88,9 @@ void WebAudio::Silenced(Nanos at) {
 void WebAudio::Started(int sample_rate) {
   if (player_ || sample_rate <= 0) return;
   // The page calls back on the game's own thread, so the player reads the game's clock.
-  player_ = std::make_unique<audio::StreamPlayer>(sample_rate, audio::SquareWave::Shape::kSmooth,
-                                                  kVolume, [this] { return speaker_.Time().Now(); });
+  player_ =
+      std::make_unique<audio::StreamPlayer>(sample_rate, audio::SquareWave::Shape::kSmooth, kVolume,
+                                            [this] { return speaker_.Time().Now(); });
   player_->BeginSession();
   in_session_ = true;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvo in a web page: the number-guessing game Tarvolenquistramonde on the page's canvas,
 // with its sound through Web Audio. The page (index.html) loads this module and runs it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/screenshot.h"
 
 #include "console/fatal_error.h"

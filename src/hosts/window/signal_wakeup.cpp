@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/signal_wakeup.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/terminal_command.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <SDL.h>
@@ -7,9 +8,9 @@
 #include <vector>
 
 #include "console/keyboard_input.h"
+#include "hosts/common/picture.h"
 #include "hosts/common/posix_host.h"
 #include "hosts/window/key_mapping.h"
-#include "hosts/common/picture.h"
 #include "hosts/window/scaling.h"
 #include "hosts/window/signal_wakeup.h"
 #include "hosts/window/window_view.h"

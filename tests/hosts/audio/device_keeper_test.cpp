@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/device_keeper.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/output.h"
 
 #include <fcntl.h>

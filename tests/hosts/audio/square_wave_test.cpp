@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/square_wave.h"
 
 #include <gtest/gtest.h>

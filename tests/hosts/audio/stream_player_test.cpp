@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/audio/stream_player.h"
 
 #include <gtest/gtest.h>

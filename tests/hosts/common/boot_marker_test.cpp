@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/boot_marker.h"
 
 #include <gtest/gtest.h>

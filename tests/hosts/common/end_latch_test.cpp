@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/end_latch.h"
 
 #include <gtest/gtest.h>

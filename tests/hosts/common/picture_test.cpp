@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/picture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/final_screen.h"
 
 #include <gtest/gtest.h>

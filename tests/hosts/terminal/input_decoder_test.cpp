@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/input_decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/pixel_image.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/size_notice.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/symbol_view.h"
 
 #include <gtest/gtest.h>

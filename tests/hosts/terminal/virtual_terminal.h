@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small virtual terminal for the tests: it takes the bytes the host writes, as xterm would,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/browser_keys.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/key_mapping.h"
 
 #include <gtest/gtest.h>

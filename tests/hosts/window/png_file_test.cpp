@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/png_file.h"
 
 #include <gtest/gtest.h>

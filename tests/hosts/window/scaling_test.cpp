@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/scaling.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/window_host.h"
 
 #include <gtest/gtest.h>

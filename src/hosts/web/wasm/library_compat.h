@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the C++20 library of the web build's toolchain (emscripten 3.1.6, libc++ 13) lacks
