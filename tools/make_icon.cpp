@@ -8,7 +8,6 @@
 // writes <folder>/hicolor/NxN/apps/tarvo.png for N of 16, 22, 24, 32, 48, 64, 128 and 256, and
 // <folder>/hicolor/scalable/apps/tarvo.svg, every pixel of the cut a rectangle. The icon shows
 // the pixels as the PC monitor did, 1.37 times taller than wide.
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +22,7 @@
 
 #include "hosts/common/picture.h"
 #include "hosts/headless/headless_session.h"
+#include "hosts/window/png_file.h"
 #include "rules/game_state.h"
 #include "screens/intro.h"
 
@@ -92,50 +92,6 @@ std::vector<std::uint8_t> Scaled(const Cut& cut, int size) {
   return rgb;
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
-}
-
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
-              const std::vector<std::uint8_t>& data) {
-  PutU32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t type_at = out.size();
-  out.insert(out.end(), type.begin(), type.end());
-  out.insert(out.end(), data.begin(), data.end());
-  const uLong crc =
-      crc32(crc32(0L, Z_NULL, 0), out.data() + type_at, static_cast<uInt>(out.size() - type_at));
-  PutU32(out, static_cast<std::uint32_t>(crc));
-}
-
-// A square 8-bit RGB PNG.
-std::vector<std::uint8_t> Png(const std::vector<std::uint8_t>& rgb, int size) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  PutU32(header, static_cast<std::uint32_t>(size));
-  PutU32(header, static_cast<std::uint32_t>(size));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive, no interlace
-  PutChunk(out, "IHDR", header);
-  std::vector<std::uint8_t> rows;
-  const std::size_t pitch = static_cast<std::size_t>(size) * 3;
-  for (std::size_t y = 0; y < static_cast<std::size_t>(size); ++y) {
-    rows.push_back(0);  // no filter
-    rows.insert(rows.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * pitch),
-                rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * pitch));
-  }
-  uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
-  std::vector<std::uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("cannot compress the icon");
-  }
-  packed.resize(packed_size);
-  PutChunk(out, "IDAT", packed);
-  PutChunk(out, "IEND", {});
-  return out;
-}
-
 std::string Hex(Rgb c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
@@ -190,7 +146,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "hicolor";
     const Cut cut = CutFromTheTitleScreen();
     for (const int size : kSizes) {
-      const std::vector<std::uint8_t> png = Png(Scaled(cut, size), size);
+      const std::vector<std::uint8_t> rgb = Scaled(cut, size);
+      const std::vector<std::uint8_t> png = console::window::EncodeRgbPng(rgb.data(), size, size);
+      if (png.empty()) throw std::runtime_error("cannot compress the icon");
       const std::string name = std::to_string(size) + "x" + std::to_string(size);
       Write(folder / name / "apps" / "tarvo.png",
             std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));

@@ -34,31 +34,34 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
   PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+// The PNG of `width` x `height` pixels of `rgb`, with a pHYs chunk of `per_unit_x` :
+// `per_unit_y` pixels per unit when those are given.
+std::vector<std::uint8_t> Encode(const std::uint8_t* rgb, int width, int height,
+                                 std::uint32_t per_unit_x = 0, std::uint32_t per_unit_y = 0) {
   std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
 
   std::vector<std::uint8_t> header;
-  PutU32(header, kPixelWidth);
-  PutU32(header, kPixelHeight);
+  PutU32(header, static_cast<std::uint32_t>(width));
+  PutU32(header, static_cast<std::uint32_t>(height));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive, no interlace
   PutChunk(out, "IHDR", header);
 
-  // Pixels per unit, unit unknown: fewer rows than columns per unit make the pixels taller.
-  std::vector<std::uint8_t> proportions;
-  PutU32(proportions, 480);
-  PutU32(proportions, kPixelHeight);
-  proportions.push_back(0);
-  PutChunk(out, "pHYs", proportions);
+  if (per_unit_x != 0 && per_unit_y != 0) {  // pixels per unit, unit unknown
+    std::vector<std::uint8_t> proportions;
+    PutU32(proportions, per_unit_x);
+    PutU32(proportions, per_unit_y);
+    proportions.push_back(0);
+    PutChunk(out, "pHYs", proportions);
+  }
 
   // Each row with filter 0 (none): the picture's large plain areas compress well as they are.
+  const std::size_t pitch = static_cast<std::size_t>(width) * 3;
   std::vector<std::uint8_t> rows;
-  rows.reserve(static_cast<std::size_t>(kPixelHeight) * (Picture::kPitch + 1));
-  for (int y = 0; y < kPixelHeight; ++y) {
+  rows.reserve(static_cast<std::size_t>(height) * (pitch + 1));
+  for (int y = 0; y < height; ++y) {
     rows.push_back(0);
-    const std::uint8_t* row = picture.Data() + static_cast<std::size_t>(y) * Picture::kPitch;
-    rows.insert(rows.end(), row, row + Picture::kPitch);
+    const std::uint8_t* row = rgb + static_cast<std::size_t>(y) * pitch;
+    rows.insert(rows.end(), row, row + pitch);
   }
   uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
   std::vector<std::uint8_t> packed(packed_size);
@@ -70,6 +73,18 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
   PutChunk(out, "IDAT", packed);
   PutChunk(out, "IEND", {});
   return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+  static_assert(Picture::kPitch == kPixelWidth * 3);
+  // Fewer rows than columns per unit make the pixels taller.
+  return Encode(picture.Data(), kPixelWidth, kPixelHeight, 480, kPixelHeight);
+}
+
+std::vector<std::uint8_t> EncodeRgbPng(const std::uint8_t* rgb, int width, int height) {
+  return Encode(rgb, width, height);
 }
 
 std::string WritePng(const std::string& path, const Picture& picture) {
