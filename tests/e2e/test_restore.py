@@ -333,7 +333,11 @@ def sent_together(*signals):
         run.on_board()
         game = run.game_pid()
         for signal_number in signals:
-            os.kill(game, signal_number)
+            try:
+                os.kill(game, signal_number)
+            except ProcessLookupError:
+                break  # the game already ended by the ones before: together means at once
+
         status = run.ended()
         check(status in [128 + s for s in signals], f"exit status {status}")
         return status, status

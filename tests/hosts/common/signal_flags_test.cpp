@@ -24,7 +24,13 @@ struct ChildEnd {
 
 ChildEnd InChild(const std::function<int()>& body) {
   const pid_t child = fork();
-  if (child == 0) _exit(body());
+  if (child == 0) {
+    // A process group of its own, whose parent is in another group of the session: such a
+    // group is never orphaned, so the system lets a stop signal stop it however the tests
+    // themselves were started (in an orphaned group SIGTSTP is thrown away).
+    setpgid(0, 0);
+    _exit(body());
+  }
   ChildEnd end;
   int status = 0;
   while (waitpid(child, &status, WUNTRACED) < 0) {
