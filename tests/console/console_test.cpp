@@ -195,7 +195,7 @@ TEST(ConsoleCommand, RunsThroughComspecOrTheShell) {
     con.RunCommand("kavro readme.hlp");
     con.RunCommand("kavro readme.hlp");
   });
-  s.Host().SetEnvironment("COMSPEC", "/usr/bin/dosbox-shell");
+  s.Host().SetEnvironment("COMSPEC", "/usr/bin/pc-command-shell");
   s.Host().OnProgram([&](const std::vector<std::string>&) {
     s.Host().SetEnvironment("COMSPEC", std::nullopt);  // the second call finds none
     return true;
@@ -205,7 +205,7 @@ TEST(ConsoleCommand, RunsThroughComspecOrTheShell) {
   const auto& programs = s.Host().Programs();
   ASSERT_EQ(programs.size(), 2u);
   EXPECT_EQ(programs[0],
-            (std::vector<std::string>{"/usr/bin/dosbox-shell", "/C", "kavro readme.hlp"}));
+            (std::vector<std::string>{"/usr/bin/pc-command-shell", "/C", "kavro readme.hlp"}));
   EXPECT_EQ(programs[1], (std::vector<std::string>{"/bin/sh", "-c", "kavro readme.hlp"}));
 }
 
