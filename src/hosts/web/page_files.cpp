@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/web/page_files.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "console/fatal_error.h"
 
 namespace console::web {
@@ -9,10 +12,11 @@ void PageFiles::Write(const std::string& name, const std::vector<std::uint8_t>& 
   files_[name] = bytes;
 }
 
-std::vector<std::uint8_t> PageFiles::Read(const std::string& name) {
+std::vector<std::uint8_t> PageFiles::Read(const std::string& name, std::size_t limit) {
   const auto file = files_.find(name);
   if (file == files_.end()) throw PlatformError("cannot read " + name + ": no such file");
-  return file->second;
+  const std::size_t size = std::min(limit, file->second.size());
+  return {file->second.begin(), file->second.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 void PageFiles::Delete(const std::string& name) {

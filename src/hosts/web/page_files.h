@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,7 +19,7 @@ namespace console::web {
 class PageFiles final : public FileStore {
  public:
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
-  std::vector<std::uint8_t> Read(const std::string& name) override;
+  std::vector<std::uint8_t> Read(const std::string& name, std::size_t limit) override;
   void Delete(const std::string& name) override;
   std::optional<int> ReadRunMarker() override { return marker_.Read(); }
   bool WriteRunMarker(int value) override { return marker_.Write(value); }
