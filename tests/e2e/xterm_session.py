@@ -11,7 +11,7 @@ import signal
 import subprocess
 import time
 
-DEADLINE = 15.0
+DEADLINE = 60.0  # a loaded machine (a sanitizer build on two cores) starts windows slowly
 TOOLS = ("Xvfb", "xdotool", "import")
 
 
