@@ -55,6 +55,15 @@ void DeviceKeeper::DeviceLost() {
   wake_.notify_one();
 }
 
+void DeviceKeeper::CloseDevice(std::unique_lock<std::mutex>& lock) {
+  state_ = State::kClosing;
+  lock.unlock();
+  device_->Close();
+  player_.EndSession();
+  lock.lock();
+  state_ = State::kClosed;
+}
+
 void DeviceKeeper::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -63,12 +72,7 @@ void DeviceKeeper::Run() {
       lost_ = false;
       ++history_.losses;
       history_.came_back = false;
-      state_ = State::kClosing;
-      lock.unlock();
-      device_->Close();
-      player_.EndSession();
-      lock.lock();
-      state_ = State::kClosed;
+      CloseDevice(lock);
       continue;
     }
     if (state_ == State::kClosed && want_open_) {
@@ -96,12 +100,7 @@ void DeviceKeeper::Run() {
       const Nanos quiet_since = std::max(player_.SoundEnd().value_or(opened_at_), opened_at_);
       const Nanos close_at = quiet_since + close_after_;
       if (clock_.Now() >= close_at && player_.Idle()) {
-        state_ = State::kClosing;
-        lock.unlock();
-        device_->Close();
-        player_.EndSession();
-        lock.lock();
-        state_ = State::kClosed;
+        CloseDevice(lock);
         lost_ = false;  // a loss while closing changes nothing
         continue;
       }

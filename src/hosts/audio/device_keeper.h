@@ -62,7 +62,9 @@ class DeviceKeeper final : public SoundSink {
                Nanos close_after);
   void Run();                             // the keeper's thread
   bool OpenDevice(std::string& why_not);  // without the lock held
-  void DeviceLost();                      // the device's thread
+  // Closes the device and ends the player's session, with `lock` let go meanwhile.
+  void CloseDevice(std::unique_lock<std::mutex>& lock);
+  void DeviceLost();  // the device's thread
 
   std::unique_ptr<AudioDevice> device_;
   GameClock clock_;
