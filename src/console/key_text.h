@@ -10,6 +10,14 @@ namespace console {
 // or two bytes, 0 then the scan code, for the keys without one.
 using KeyText = std::string;
 
+// Character codes of the keys the game and its hosts name.
+namespace code {
+inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+}  // namespace code
+
 // Scan codes of the keys without a character code.
 namespace scan {
 inline constexpr int kF1 = 59;  // F1 to F10 are 59 to 68

@@ -9,7 +9,10 @@
 namespace rules {
 namespace {
 
-constexpr int kEsc = 27, kTab = 9, kEnter = 13, kBackspace = 8;
+using console::code::kBackspace;
+using console::code::kEnter;
+using console::code::kEsc;
+using console::code::kTab;
 
 int Whole(float x) { return static_cast<int>(std::lround(x)); }
 

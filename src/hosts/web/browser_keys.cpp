@@ -9,10 +9,10 @@
 namespace console::web {
 namespace {
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
+using code::kBackspace;
+using code::kEnter;
+using code::kEsc;
+using code::kTab;
 
 // A cursor key by its key names (the second one older browsers report): its scan code alone
 // (Shift too, as on the PC's keypad), with Ctrl, with Alt.

@@ -10,7 +10,7 @@ namespace console::web {
 namespace {
 
 constexpr int kTabStop = 8;
-constexpr int kEsc = 27;
+using code::kEsc;
 constexpr std::uint8_t kText = ColorByte(7, 0);
 constexpr std::uint8_t kStatus = ColorByte(0, 7);
 

@@ -8,10 +8,10 @@
 namespace console::window {
 namespace {
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
+using code::kBackspace;
+using code::kEnter;
+using code::kEsc;
+using code::kTab;
 
 // A cursor key: its scan code alone (Shift too, as on the PC's keypad), with Ctrl, with Alt.
 struct CursorKey {
