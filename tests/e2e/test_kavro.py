@@ -19,7 +19,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import DEADLINE, Tmux, cases_main, check, wait_until  # noqa: E402
+from tmux_session import (DEADLINE, Tmux, cases_main, check, processes,  # noqa: E402
+                          wait_until)
 
 LARGEST = 8 << 20  # the largest file kavro shows, in bytes
 
@@ -69,17 +70,9 @@ def kavro_pid(tmux):
     found = []
 
     def running():
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            name = stat[stat.index("(") + 1:stat.rindex(")")]
-            if name == "kavro" and int(stat[stat.rindex(")") + 2:].split()[1]) == shell:
-                found[:] = [int(entry)]
+        for pid, name, parent in processes():
+            if name == "kavro" and parent == shell:
+                found[:] = [pid]
                 return True
         return False
 

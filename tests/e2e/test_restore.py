@@ -31,7 +31,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import (DEADLINE, Failure, Tmux, at, check, run_folders,  # noqa: E402
+from tmux_session import (DEADLINE, Failure, Tmux, at, check, processes, run_folders,  # noqa: E402
                           wait_until)
 
 INTRO_DEADLINE = 30.0  # seconds: a key at the intro is seen between two of its tunes
@@ -44,19 +44,7 @@ PLAYERS_FILE = b"the player's own scr.tmp\n" + bytes(range(256))
 
 def children(pid):
     """Process ids whose parent is pid."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        # The name in parentheses may hold blanks; the parent's id is the second field after.
-        if int(stat[stat.rindex(")") + 2:].split()[1]) == pid:
-            found.append(int(entry))
-    return found
+    return [child for child, _, parent in processes() if parent == pid]
 
 
 def descendants(pid):

@@ -71,6 +71,21 @@ def run_folders(runtime):
     return sorted(os.path.join(tarvo, name) for name in names if name.startswith("run-"))
 
 
+def processes():
+    """(pid, name, parent pid) of every process running now."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The name in parentheses may hold blanks; the parent's id is the second field after.
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        yield int(entry), name, int(stat[stat.rindex(")") + 2:].split()[1])
+
+
 def at(lines, row, col, length):
     """The text of `length` cells from row, col (1-based)."""
     return lines[row - 1][col - 1:col - 1 + length]
