@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/input_decoder.h"
 
-#include "hosts/terminal/pc_keys.h"
+#include "console/pc_keyboard.h"
+#include "console/utf8.h"
+#include "hosts/terminal/modifier_parameter.h"
 
 namespace console {
 namespace {
@@ -95,36 +97,19 @@ unsigned char ByteAt(std::string_view data, std::size_t i) {
   return static_cast<unsigned char>(data[i]);
 }
 
-// A UTF-8 character at the front: its code point and length, incomplete, or invalid (drop 1).
+// A UTF-8 character at the front: its code point and length, incomplete, or invalid (the
+// bytes up to the one that broke it are dropped, and that byte starts afresh).
 Parsed Utf8(std::string_view data, std::size_t from, Modifiers mods) {
-  const unsigned char lead = ByteAt(data, from);
-  std::size_t count = 0;
-  char32_t value = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    count = 1;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    count = 2;
-    value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    count = 3;
-    value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return Drop(from + 1);
+  const Utf8Sequence sequence = DecodeUtf8(data, from);
+  switch (sequence.kind) {
+    case Utf8Sequence::Kind::kCharacter:
+      return Char(sequence.code, from + sequence.length, mods);
+    case Utf8Sequence::Kind::kIncomplete:
+      return Incomplete();
+    case Utf8Sequence::Kind::kInvalid:
+      break;
   }
-  for (std::size_t k = 1; k <= count; ++k) {
-    if (from + k >= data.size()) return Incomplete();
-    const unsigned char b = ByteAt(data, from + k);
-    const bool ok = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-    if (!ok) return Drop(from + k);  // the invalid byte starts afresh
-    value = value << 6 | (b & 0x3F);
-  }
-  return Char(value, from + count + 1, mods);
+  return Drop(from + sequence.length);
 }
 
 // The numbers of a parameter string "1;5" (a sub-parameter after ':' is left out; an empty

@@ -68,9 +68,10 @@ TEST(InputDecoder, CursorEditingAndFunctionKeysInEveryTerminalsForms) {
       {"\x1b[14~", 62}, {"\x1b[15~", 63}, {"\x1b[17~", 64}, {"\x1b[21~", 68}, {"\x1b[23~", 133},
       {"\x1b[24~", 134}, {"\x1b[[A", 59}, {"\x1b[[E", 63},
       // Modified function keys: Shift, Ctrl, Alt; Ctrl+Shift is Ctrl, Alt+Shift is Alt.
-      {"\x1b[1;2P", 84}, {"\x1b[1;5Q", 95}, {"\x1b[1;3S", 107}, {"\x1b[15;2~", 88},
-      {"\x1b[24;5~", 138}, {"\x1b[21;6~", 103}, {"\x1b[11;4~", 104}, {"\x1bO2P", 84},
-      {"\x1b[11^", 94}, {"\x1b[28~", 88},
+      {"\x1b[1;5Q", 95}, {"\x1b[1;3S", 107}, {"\x1b[15;2~", 88}, {"\x1b[24;5~", 138},
+      {"\x1b[21;6~", 103}, {"\x1b[11;4~", 104}, {"\x1b[11^", 94}, {"\x1b[28~", 88},
+      // Shift+F1 to F4 are F1 to F4, for the terminals that keep the plain keys.
+      {"\x1b[1;2P", 59}, {"\x1bO2P", 59}, {"\x1b[1;2S", 62}, {"\x1b[13;2~", 61},
       // Back tab.
       {"\x1b[Z", 15},
   };
@@ -83,7 +84,9 @@ TEST(InputDecoder, AltWithAnyKeyIsAnAltCombinationNeverEscAndTheKey) {
   const KeyCase cases[] = {
       // Alt with letters (either case) and digits: the PC's scan codes of the US layout.
       {"\x1by", 21}, {"\x1bY", 21}, {"\x1b" "a", 30}, {"\x1bq", 16}, {"\x1bm", 50},
-      {"\x1b" "1", 120}, {"\x1b" "0", 129}, {"\x1b-", 130}, {"\x1b=", 131}, {"\x1b!", 120},
+      {"\x1b" "5", 124}, {"\x1b" "0", 129}, {"\x1b-", 130}, {"\x1b=", 131}, {"\x1b%", 124},
+      // Alt with 1 to 4 (shifted too) is F1 to F4, the second way to press them.
+      {"\x1b" "1", 59}, {"\x1b" "4", 62}, {"\x1b!", 59}, {"\x1b@", 60}, {"\x1b[50;3u", 60},
       // Alt with keys that have a character code of their own.
       {"\x1b\r", 28}, {"\x1b\t", 165}, {"\x1b\x7f", 14}, {"\x1b\x08", 14}, {"\x1b ", 57},
       {"\x1b\x1b", 1},

@@ -20,7 +20,9 @@ TEST(KeyFromPress, KeysWithoutCharactersAndControlCodes) {
       {SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, ScanKey(68)},
       {SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, ScanKey(133)},
       {SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, ScanKey(134)},
-      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, ScanKey(84)},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, ScanKey(59)},  // Shift+F1-F4: F1-F4 themselves
+      {SDL_SCANCODE_F4, SDLK_F4, KMOD_RSHIFT, ScanKey(62)},
+      {SDL_SCANCODE_F5, SDLK_F5, KMOD_LSHIFT, ScanKey(88)},
       {SDL_SCANCODE_F10, SDLK_F10, KMOD_RSHIFT, ScanKey(93)},
       {SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL, ScanKey(94)},
       {SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, ScanKey(104)},
