@@ -118,14 +118,35 @@ TEST(HeldFromBrowser, TheGamesKeysButNotTheBrowsersShortcuts) {
     bool held;
   };
   const Held cases[] = {
-      {"F1", 0, true},       {"F2", 0, true},          {"F3", 0, true},
-      {"F4", 0, true},       {"Escape", 0, true},      {"Backspace", 0, true},
-      {"Tab", 0, true},      {"Tab", kShift, true},    {"F1", kShift, true},
-      {"a", 0, true},        {"7", 0, true},           {"ArrowDown", 0, true},
+      {"F1", 0, true},
+      {"F2", 0, true},
+      {"F3", 0, true},
+      {"F4", 0, true},
+      {"Escape", 0, true},
+      {"Backspace", 0, true},
+      {"Tab", 0, true},
+      {"Tab", kShift, true},
+      {"F1", kShift, true},
+      {"a", 0, true},
+      {"7", 0, true},
+      {"ArrowDown", 0, true},
       {"Enter", kAlt, true},  // full screen
-      {"F5", 0, false},      {"F11", 0, false},        {"F12", 0, false},
-      {"r", kCtrl, false},   {"F4", kAlt, false},      {"ArrowLeft", kAlt, false},
-      {"c", kMeta, false},   {"Shift", kShift, false}, {"\xE2\x82\xAC", 0, false},
+      {"F5", 0, false},
+      {"F11", 0, false},
+      {"F12", 0, false},
+      {"r", kCtrl, false},
+      {"F4", kAlt, false},
+      {"ArrowLeft", kAlt, false},
+      {"c", kMeta, false},
+      {"Shift", kShift, false},
+      {"\xE2\x82\xAC", 0, false},
+      // Alt+1 to Alt+4 are F1 to F4, not the browser's tabs; other Alt keys stay its own.
+      {"1", kAlt, true},
+      {"$", kAlt | kShift, true},
+      {"F4", kShift, true},
+      {"5", kAlt, false},
+      {"a", kAlt, false},
+      {"1", kAlt | kCtrl, false},
   };
   for (const Held& c : cases) {
     EXPECT_EQ(HeldFromBrowser(Press(c.key, c.mods)), c.held) << c.key << " mods " << c.mods;
