@@ -51,7 +51,9 @@ TEST(DecodeUtf8, WellFormedAndBrokenSequences) {
       {"\xf0\x8f\xbf\xbf", Kind::kInvalid, 0, 1},
       {"\xf4\x90\x80\x80", Kind::kInvalid, 0, 1},
       // Broken off by a byte that is no continuation: that byte starts afresh.
-      {"\xc3" "a", Kind::kInvalid, 0, 1},
+      {"\xc3"
+       "a",
+       Kind::kInvalid, 0, 1},
       {"\xe2\x82x", Kind::kInvalid, 0, 2},
       {"\xf0\x9f\x98\xc3\xa9", Kind::kInvalid, 0, 3},
   };
@@ -82,10 +84,17 @@ TEST(ForEachUtf8Character, WholeCharactersInOrderAndNothingElse) {
       {"", U""},
       {"ab", U"ab"},
       {"\xc3\xa4\xe2\x94\x80!", U"\u00e4\u2500!"},
-      {"\x80" "a\xff" "b", U"ab"},
-      {"a\xe2\x82" "b", U"ab"},  // the byte that broke the sequence is kept
-      {"a\xe2\x82", U"a"},       // cut off at the end
-      {"\xed\xa0\x80" "c", U"c"},
+      {"\x80"
+       "a\xff"
+       "b",
+       U"ab"},
+      {"a\xe2\x82"
+       "b",
+       U"ab"},              // the byte that broke the sequence is kept
+      {"a\xe2\x82", U"a"},  // cut off at the end
+      {"\xed\xa0\x80"
+       "c",
+       U"c"},
   };
   for (const auto& c : cases) {
     std::u32string got;
