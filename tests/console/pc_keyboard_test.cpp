@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace console {
@@ -12,6 +13,14 @@ constexpr int kNone = -1000;  // the PC gives no key
 
 // A key text in the tables: < 0 a one-byte key of that code, > 0 a scan code.
 KeyText Expected(int key) { return key < 0 ? CharKey(-key) : ScanKey(key); }
+
+void ExpectKey(const std::optional<KeyText>& key, int expected) {
+  if (expected == kNone) {
+    EXPECT_FALSE(key) << testing::PrintToString(key.value_or(""));
+  } else {
+    EXPECT_EQ(key, Expected(expected));
+  }
+}
 
 constexpr Modifiers kPlain{}, kShift{true, false, false}, kAlt{false, true, false},
     kCtrl{false, false, true}, kCtrlShift{true, false, true}, kAltShift{true, true, false},
@@ -56,13 +65,8 @@ TEST(PcKeyboard, FunctionKeys) {
       {13, kShift, kNone},
   };
   for (const auto& c : cases) {
-    const auto key = PcFunctionKey(c.n, c.mods);
     SCOPED_TRACE(Describe(c.mods) + "F" + std::to_string(c.n));
-    if (c.key == kNone) {
-      EXPECT_FALSE(key);
-    } else {
-      EXPECT_EQ(key, Expected(c.key));
-    }
+    ExpectKey(PcFunctionKey(c.n, c.mods), c.key);
   }
 }
 
@@ -179,13 +183,8 @@ TEST(PcKeyboard, KeysWithCharacters) {
       {U'\U0001F600', kPlain, kNone},
   };
   for (const auto& c : cases) {
-    const auto key = PcCharacterKey(c.ch, c.mods);
     SCOPED_TRACE(Describe(c.mods) + "U+" + std::to_string(static_cast<unsigned>(c.ch)));
-    if (c.key == kNone) {
-      EXPECT_FALSE(key) << testing::PrintToString(key.value_or(""));
-    } else {
-      EXPECT_EQ(key, Expected(c.key));
-    }
+    ExpectKey(PcCharacterKey(c.ch, c.mods), c.key);
   }
 }
 
@@ -199,13 +198,8 @@ TEST(PcKeyboard, TypedTextIsNeverAControlKey) {
       {U'\u263a', kNone}, {U'\u20ac', kNone}, {U'\0', kNone},
   };
   for (const auto& c : cases) {
-    const auto key = PcTypedCharacter(c.ch);
     SCOPED_TRACE("U+" + std::to_string(static_cast<unsigned>(c.ch)));
-    if (c.key == kNone) {
-      EXPECT_FALSE(key);
-    } else {
-      EXPECT_EQ(key, Expected(c.key));
-    }
+    ExpectKey(PcTypedCharacter(c.ch), c.key);
   }
 }
 
