@@ -18,8 +18,8 @@ constexpr std::string_view kAltRow2 = "asdfghjkl;'`";    // 30-41
 constexpr std::string_view kAltRow3 = "\\zxcvbnm,./";    // 43-53
 constexpr std::string_view kAltDigits = "1234567890-=";  // 120-131
 
-// The function keys that Shift or Alt with a digit stand for, as their second way: F1 to F4,
-// the keys the game is played with. The PC's own codes of these presses (Shift+F1..F4 84-87,
+// F1 to F4, the keys the game is played with, have a second way to be pressed: Shift with
+// them, or Alt with their digit. The PC's own codes of these presses (Shift+F1..F4 84-87,
 // Alt+1..4 120-123) mean nothing to the game.
 constexpr int kSecondWayFunctionKeys = 4;
 
