@@ -69,6 +69,8 @@ InputDecoder::Options DecoderOptions(const TerminalGuard& guard) {
     }
   }
   options.linux_keypad = guard.Type().rfind("linux", 0) == 0;
+  options.shifted_function_keys_from_25 =
+      options.linux_keypad || guard.Type().rfind("rxvt", 0) == 0;
   options.extra_keys = TerminfoKeys();
   return options;
 }
