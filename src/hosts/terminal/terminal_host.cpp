@@ -152,7 +152,15 @@ void TerminalHost::Decode() {
   decoder_.Take(Now(), events);
   for (auto& event : events) {
     if (auto* key = std::get_if<KeyText>(&event)) {
-      decided_keys_.push_back(std::move(*key));
+      // The kitty keyboard protocol sends Ctrl+C and Ctrl+Z as keys, where the terminal
+      // would otherwise have raised their signals: they end and suspend the game all the same.
+      if (kitty_keyboard_ && *key == CharKey(3)) {
+        if (!EndRequests().Thrown()) EndRequests().Request(SIGINT);
+      } else if (kitty_keyboard_ && *key == CharKey(26)) {
+        std::raise(SIGTSTP);
+      } else {
+        decided_keys_.push_back(std::move(*key));
+      }
     } else {
       TakeReply(std::get<TerminalReply>(event));
     }
