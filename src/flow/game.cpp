@@ -7,9 +7,9 @@
 #include "flow/confirm_prompt.h"
 #include "flow/step.h"
 #include "flow/win_sequence.h"
-#include "rules/enter_line.h"
 #include "rules/evaluate_guess.h"
 #include "screens/board.h"
+#include "screens/enter_line.h"
 #include "screens/intro.h"
 
 namespace flow {
@@ -53,7 +53,7 @@ Step InputLoop(console::Console& con, rules::GameState& game) {
   con.MoveCursor(5, 16);
   con.PutText("     ");
   float row = 5, column = 16, max_length = 4;
-  rules::EnterLine(con, game.entryText, row, column, max_length);
+  screens::EnterLine(con, game.entryText, row, column, max_length);
   game.commandText = game.entryText;
 
   const std::string& command = game.commandText;

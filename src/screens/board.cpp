@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rules/choose_secret.h"
-#include "rules/enter_line.h"
+#include "screens/enter_line.h"
 #include "screens/status_bar.h"
 
 namespace screens {
@@ -21,7 +21,7 @@ void NameField(console::Console& con, rules::GameState& game) {
     float row = static_cast<float>(con.CursorRow());
     float column = static_cast<float>(con.CursorCol());
     float max_length = 20;
-    rules::EnterLine(con, game.playerName, row, column, max_length);
+    EnterLine(con, game.playerName, row, column, max_length);
   } else {
     con.PutLine(game.playerName);
   }
