@@ -5,9 +5,9 @@
 #include "flow/clock_tick.h"
 #include "flow/commands.h"
 #include "flow/confirm_prompt.h"
+#include "flow/evaluate_guess.h"
 #include "flow/step.h"
 #include "flow/win_sequence.h"
-#include "rules/evaluate_guess.h"
 #include "screens/board.h"
 #include "screens/enter_line.h"
 #include "screens/intro.h"
@@ -63,7 +63,7 @@ Step InputLoop(console::Console& con, rules::GameState& game) {
   if (command == console::FunctionKey(2)) return Pause(con, game);
   if (command == console::FunctionKey(3)) return Snitch(con, game);
   if (command == console::FunctionKey(4)) return Reset(con, game);
-  if (rules::EvaluateGuess(con, game) == rules::TurnOutcome::kWon) return WinSequence(con, game);
+  if (EvaluateGuess(con, game) == rules::TurnOutcome::kWon) return WinSequence(con, game);
   return Step::kInputLoop;
 }
 

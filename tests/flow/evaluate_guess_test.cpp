@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "rules/evaluate_guess.h"
+#include "flow/evaluate_guess.h"
 
 #include <gtest/gtest.h>
 
 #include "console/sound_sink.h"
 #include "hosts/headless/headless_session.h"
 
-namespace rules {
+namespace flow {
 namespace {
 
 // Turns scored against the secret 1 2 3 4, as the input loop hands them over.
@@ -39,9 +39,9 @@ class TurnsTest : public testing::Test {
   }
   console::HeadlessSession& s() { return *session_; }
 
-  GameState game_;
+  rules::GameState game_;
   Recorder sound_;
-  std::vector<TurnOutcome> outcomes_;
+  std::vector<rules::TurnOutcome> outcomes_;
   std::unique_ptr<console::HeadlessSession> session_;
 };
 
@@ -59,7 +59,7 @@ TEST_F(TurnsTest, ResultFormsFromColumnTwentyNine) {
     EXPECT_EQ(s().Text(l.row, 1, static_cast<int>(l.line.size()) + 2), l.line + "  ") << l.row;
   }
   EXPECT_EQ(s().Text(7, 1, 80), std::string(80, ' '));  // row 7 stays empty
-  EXPECT_EQ(outcomes_.back(), TurnOutcome::kWon);
+  EXPECT_EQ(outcomes_.back(), rules::TurnOutcome::kWon);
   EXPECT_EQ(s().Text(5, 52, 3), " 5 ");
 }
 
@@ -101,4 +101,4 @@ TEST_F(TurnsTest, FromTheTenthTryTheNumberTakesFourColumns) {
 }
 
 }  // namespace
-}  // namespace rules
+}  // namespace flow
