@@ -5,9 +5,13 @@
 
 #include "console/sound_sink.h"
 #include "hosts/headless/headless_session.h"
+#include "support/board_text.h"
 
 namespace flow {
 namespace {
+
+using testing_support::TextAt;
+namespace board = screens::board;
 
 // Turns scored against the secret 1 2 3 4, as the input loop hands them over.
 class TurnsTest : public testing::Test {
@@ -60,7 +64,7 @@ TEST_F(TurnsTest, ResultFormsFromColumnTwentyNine) {
   }
   EXPECT_EQ(s().Text(7, 1, 80), std::string(80, ' '));  // row 7 stays empty
   EXPECT_EQ(outcomes_.back(), rules::TurnOutcome::kWon);
-  EXPECT_EQ(s().Text(5, 52, 3), " 5 ");
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 3), " 5 ");
 }
 
 TEST_F(TurnsTest, NoMatchPlaysTheLowNoteAnyMatchTheRisingSweepAndInvalidEntriesNothing) {
@@ -77,7 +81,7 @@ TEST_F(TurnsTest, NoMatchPlaysTheLowNoteAnyMatchTheRisingSweepAndInvalidEntriesN
 TEST_F(TurnsTest, InvalidEntriesAreCountedNowhere) {
   Play({"123", "12a4", "1 34", "12345", ""});
   EXPECT_EQ(game_.tryCount, 0);
-  EXPECT_EQ(s().Text(5, 52, 3), "   ");
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 3), "   ");
   EXPECT_EQ(s().Text(8, 1, 80), std::string(80, ' '));
 }
 
@@ -91,7 +95,7 @@ TEST_F(TurnsTest, SeventeenthOnRowTwentyFourEighteenthScrollsTheHistoryOnly) {
   EXPECT_EQ(s().Text(23, 15, 4), "5672");               // the 17th moved up from row 24
   EXPECT_EQ(s().Text(7, 1, 18), " 1            5671");  // the 1st moved up from row 8
   EXPECT_EQ(s().Text(8, 1, 4), " 2  ");
-  EXPECT_EQ(s().Text(5, 52, 4), " 18 ");  // rows outside 7 to 24 never move
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 4), " 18 ");  // rows outside 7 to 24 never move
 }
 
 TEST_F(TurnsTest, FromTheTenthTryTheNumberTakesFourColumns) {
