@@ -63,7 +63,7 @@ Step InputLoop(console::Console& con, rules::GameState& game) {
 
   const std::string& command = game.commandText;
   if (command.empty()) return Step::kInputLoop;
-  if (command == "\x1b") return Quit(con, game);
+  if (command == console::CharKey(console::code::kEsc)) return Quit(con, game);
   if (command == console::FunctionKey(1)) return Help(con, game);
   if (command == console::FunctionKey(2)) return Pause(con, game);
   if (command == console::FunctionKey(3)) return Snitch(con, game);
