@@ -4,7 +4,7 @@ a line turned into (character, foreground, background) cells. Shared by the tmux
 xterm helpers of the end-to-end tests.
 
 Colors are the numbers of the 256-color palette (the eight basic colors 0-7 and their bright
-forms 8-15 included), an (r, g, b) tuple for a direct color, or None for the terminal's
+forms 8-15 included), "#rrggbb" for a direct (24-bit) color, or None for the terminal's
 default."""
 
 import re
@@ -20,14 +20,27 @@ def _extended_color(params, i):
     if i + 2 < len(params) and params[i + 1] == 5:
         return params[i + 2], 2
     if i + 4 < len(params) and params[i + 1] == 2:
-        return tuple(params[i + 2:i + 5]), 4
+        return "#%02x%02x%02x" % tuple(params[i + 2:i + 5]), 4
     return None, len(params)  # a broken one: the rest of the sequence is dropped
+
+
+def _numbers(parameters):
+    """The parameters of one SGR sequence as numbers; ";" and ":" both separate them. In the
+    ":" form a direct color may name a color space first (38:2:space:r:g:b, often empty),
+    which is dropped."""
+    numbers = []
+    for item in parameters.split(";"):
+        sub = item.split(":")
+        if len(sub) == 6 and sub[:2] in (["38", "2"], ["48", "2"]):
+            del sub[2]
+        numbers += [int(p) if p else 0 for p in sub]
+    return numbers
 
 
 def apply_sgr(parameters, fg, bg):
     """The colors after one SGR sequence with the text `parameters` (as between "ESC [" and
-    "m"; ";" and ":" both separate), starting from fg and bg."""
-    params = [int(p) if p else 0 for p in re.split("[;:]", parameters)]
+    "m"), starting from fg and bg."""
+    params = _numbers(parameters)
     i = 0
     while i < len(params):
         p = params[i]
