@@ -184,7 +184,7 @@ SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 def parse_print(text):
     """xterm's printed screen as rows of (character, foreground, background), the colors as
-    256-color numbers or None for the defaults."""
+    256-color numbers, 24-bit ones as "#rrggbb", or None for the defaults."""
     rows = []
     for line in text.split("\n"):
         line = line.rstrip("\r").replace("\x1b#5", "")
@@ -192,11 +192,24 @@ def parse_print(text):
         while pos < len(line):
             m = SGR.match(line, pos)
             if m:
-                params = re.split("[;:]", m.group(1)) if m.group(1) else ["0"]
+                params = []
+                for item in (m.group(1) or "0").split(";"):
+                    sub = item.split(":")
+                    if len(sub) == 6 and sub[:2] in (["38", "2"], ["48", "2"]):
+                        del sub[2]  # 38:2::r:g:b, the empty color space
+                    params += sub
                 params = [int(p) if p else 0 for p in params]
                 i = 0
                 while i < len(params):
                     p = params[i]
+                    if p in (38, 48) and i + 4 < len(params) and params[i + 1] == 2:
+                        rgb = "#%02x%02x%02x" % tuple(params[i + 2:i + 5])
+                        if p == 38:
+                            fg = rgb
+                        else:
+                            bg = rgb
+                        i += 5
+                        continue
                     if p == 0:
                         fg, bg = None, None
                     elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:

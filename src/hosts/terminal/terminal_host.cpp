@@ -73,44 +73,38 @@ InputDecoder::Options DecoderOptions(const TerminalGuard& guard) {
   return options;
 }
 
-// The sextants only where the terminal draws them itself: kitty, foot, WezTerm and VTE from
-// 0.62; the fonts of the others mostly lack them.
-SymbolSet ChooseSymbols(const TerminalGuard& guard) {
-  if (!guard.Utf8()) return SymbolSet::kAscii;
-  const std::string& type = guard.Type();
-  const char* vte = std::getenv("VTE_VERSION");
-  if (type.rfind("xterm-kitty", 0) == 0 || type.rfind("foot", 0) == 0 ||
-      std::getenv("KITTY_WINDOW_ID") != nullptr || std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
-      (vte != nullptr && std::atoi(vte) >= 6200)) {
-    return SymbolSet::kSextants;
-  }
-  return SymbolSet::kBlocks;
-}
-
 }  // namespace
 
 TerminalHost::TerminalHost(const TerminalOptions& options)
-    : depth_(ChooseColorDepth(guard_.Colors())),
+    : decoder_(DecoderOptions(guard_)),
+      facts_(ReadFacts()),
+      depth_(AskTerminal()),
       glyphs_(guard_.Utf8()),
       writer_(STDOUT_FILENO, guard_.Strings(depth_)),
       text_(depth_, glyphs_),
-      graphics_(depth_, glyphs_, ChooseSymbols(guard_)),
-      decoder_(DecoderOptions(guard_)) {
-  guard_.Enter(writer_);
+      graphics_(depth_, glyphs_, ChooseSymbols(facts_)) {
   SyncSize();
-  AskTerminal(options);
+  UseAnswers(options);
 }
 
-void TerminalHost::AskTerminal(const TerminalOptions& options) {
-  // The kitty graphics query, the kitty keyboard flags, xterm's Meta mode, the largest sixel
-  // image, the cell's and the text area's size in pixels; then the device attributes, which every
-  // terminal answers, last.
-  writer_.Send(
-      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[?2;1;0S\x1b[16t\x1b["
-      "14t\x1b[c");
-  writer_.Flush();
+TerminalFacts TerminalHost::ReadFacts() const {
+  TerminalFacts facts =
+      TerminalFacts::FromEnvironment([this](const std::string& name) { return Environment(name); });
+  facts.terminfo_colors = guard_.TerminfoColors();
+  facts.terminfo_rgb = guard_.TerminfoRgb();
+  facts.utf8 = guard_.Utf8();
+  return facts;
+}
+
+ColorDepth TerminalHost::AskTerminal() {
+  // The game's modes are the same strings at every depth; the colors are chosen from the
+  // answers.
+  TerminalWriter asking(STDOUT_FILENO, guard_.Strings(ColorDepth::kNone));
+  guard_.Enter(asking);
+  asking.Send(StartQuestions(facts_));
+  asking.Flush();
   const Nanos deadline = Now() + kAnswerWait;
-  while (!answered_attributes_) {
+  while (!answers_.attributes) {
     const Nanos now = Now();
     if (now >= deadline) break;
     pollfd input = {STDIN_FILENO, POLLIN, 0};
@@ -122,25 +116,31 @@ void TerminalHost::AskTerminal(const TerminalOptions& options) {
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
     Decode();
   }
-  if (kitty_keyboard_) guard_.AddModes(writer_, "\x1b[>1u", "\x1b[<u");
-  if (meta_mode_ == 2) guard_.AddModes(writer_, "\x1b[?1036h", "\x1b[?1036l");
+  return ChooseDepth(facts_, answers_);
+}
 
-  std::string wanted = options.graphics;
-  const char* environment = std::getenv("TARVO_GRAPHICS");
-  if (wanted == "auto" && environment != nullptr && *environment != '\0') wanted = environment;
-  GraphicsMode mode = GraphicsMode::kSymbols;
-  if (wanted == "kitty") {
-    mode = GraphicsMode::kKitty;
-  } else if (wanted == "sixel") {
-    mode = GraphicsMode::kSixel;
-  } else if (wanted != "symbols" && depth_ != ColorDepth::kNone) {
-    mode = kitty_graphics_ ? GraphicsMode::kKitty : sixel_ ? GraphicsMode::kSixel : mode;
+void TerminalHost::UseAnswers(const TerminalOptions& options) {
+  for (const auto& [on, off] : ChooseKeyboardModes(facts_, answers_)) {
+    guard_.AddModes(writer_, on, off);
   }
-  if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) mode = GraphicsMode::kSymbols;
-  graphics_mode_ = mode;
-  if (mode != GraphicsMode::kSymbols) {
-    pixels_ = std::make_unique<PixelView>(mode, PenFor(color::kGrey, color::kBlack, depth_));
-    pixels_->LimitSixels(sixel_width_, sixel_height_);
+  if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) {
+    if (answers_.cell_width > 0) {
+      geometry_.cell_width = answers_.cell_width;
+      geometry_.cell_height = answers_.cell_height;
+    } else if (answers_.area_width > 0) {
+      geometry_.cell_width = answers_.area_width / cols_;
+      geometry_.cell_height = answers_.area_height / rows_;
+    }
+    if (geometry_.cell_width > 0 && geometry_.cell_height > 0) {
+      cell_aspect_ = static_cast<double>(geometry_.cell_height) / geometry_.cell_width;
+    }
+  }
+  const bool cell_size_known = geometry_.cell_width > 0 && geometry_.cell_height > 0;
+  graphics_mode_ = ChooseGraphicsMode(options.graphics, facts_, answers_, depth_, cell_size_known);
+  if (graphics_mode_ != GraphicsMode::kSymbols) {
+    pixels_ =
+        std::make_unique<PixelView>(graphics_mode_, PenFor(color::kGrey, color::kBlack, depth_));
+    pixels_->LimitSixels(answers_.sixel_width, answers_.sixel_height);
   }
 }
 
@@ -151,48 +151,8 @@ void TerminalHost::Decode() {
     if (auto* key = std::get_if<KeyText>(&event)) {
       decided_keys_.push_back(std::move(*key));
     } else {
-      TakeReply(std::get<TerminalReply>(event));
+      answers_.Take(std::get<TerminalReply>(event));
     }
-  }
-}
-
-void TerminalHost::TakeReply(const TerminalReply& reply) {
-  const auto& n = reply.numbers;
-  switch (reply.kind) {
-    case TerminalReply::Kind::kPrimaryAttributes:
-      answered_attributes_ = true;
-      for (std::size_t i = 1; i < n.size(); ++i) sixel_ = sixel_ || n[i] == 4;
-      break;
-    case TerminalReply::Kind::kKittyGraphics:
-      kitty_graphics_ = kitty_graphics_ || reply.text.find(";OK") != std::string::npos;
-      break;
-    case TerminalReply::Kind::kKittyKeyboard:
-      kitty_keyboard_ = true;
-      break;
-    case TerminalReply::Kind::kMode:
-      if (n.size() >= 2 && n[0] == 1036) meta_mode_ = n[1];
-      break;
-    case TerminalReply::Kind::kCellPixels:
-      if (n.size() >= 3 && n[1] > 0 && n[2] > 0 && geometry_.cell_width == 0) {
-        geometry_.cell_height = n[1];
-        geometry_.cell_width = n[2];
-        cell_aspect_ = static_cast<double>(n[1]) / n[2];
-      }
-      break;
-    case TerminalReply::Kind::kWindowPixels:
-      if (n.size() >= 3 && n[1] > 0 && n[2] > 0 && geometry_.cell_width == 0) {
-        geometry_.cell_height = n[1] / rows_;
-        geometry_.cell_width = n[2] / cols_;
-        cell_aspect_ = static_cast<double>(geometry_.cell_height) / geometry_.cell_width;
-      }
-      break;
-    case TerminalReply::Kind::kGraphicsAttribute:
-      // The sixel geometry: 2 ; status 0 ; width ; height.
-      if (n.size() >= 4 && n[0] == 2 && n[1] == 0) {
-        sixel_width_ = n[2];
-        sixel_height_ = n[3];
-      }
-      break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"
 #include "hosts/terminal/symbol_view.h"
+#include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_guard.h"
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_picture.h"
@@ -83,17 +84,24 @@ class TerminalHost final : public PosixHost {
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
   void ReadKeys();
-  // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
-  // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
-  // meanwhile are kept. Turns on the keyboard modes the answers allow and chooses how the
-  // graphics screen is shown.
-  void AskTerminal(const TerminalOptions& options);
-  // Decodes what arrived, keys into decided_keys_, replies into what they tell.
+  // What the terminal's description and the environment say of it.
+  TerminalFacts ReadFacts() const;
+  // Takes the terminal into the game's modes and asks it what it can do (StartQuestions),
+  // waiting a short while for the answers; keys typed meanwhile are kept. Before anything is
+  // drawn: the answers choose the colors it returns.
+  ColorDepth AskTerminal();
+  // Turns on the keyboard modes the answers allow, takes the cell's size from them where the
+  // system did not tell it and chooses how the graphics screen is shown.
+  void UseAnswers(const TerminalOptions& options);
+  // Decodes what arrived, keys into decided_keys_, replies into answers_.
   void Decode();
-  void TakeReply(const TerminalReply& reply);
   void LeaveGraphics();
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
+  InputDecoder decoder_;
+  std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
+  TerminalFacts facts_;
+  TerminalAnswers answers_;  // what the terminal answered at the start
   ColorDepth depth_;
   GlyphEncoder glyphs_;
   TerminalWriter writer_;
@@ -108,14 +116,7 @@ class TerminalHost final : public PosixHost {
   int rows_ = kRows;
   int cols_ = kCols;
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
-  // What the terminal answered.
-  bool answered_attributes_ = false;
-  bool sixel_ = false, kitty_graphics_ = false, kitty_keyboard_ = false;
-  int sixel_width_ = 0, sixel_height_ = 0;  // the largest sixel image (0: not known)
-  int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
-  InputDecoder decoder_;
-  std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
   Nanos last_hangup_check_{};
   Nanos last_input_{};         // when TakeInput last looked
   bool look_at_input_ = true;  // the next TakeInput looks, however soon
