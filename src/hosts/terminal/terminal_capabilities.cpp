@@ -34,10 +34,9 @@ bool ReadsBackProbeColor(std::string_view text) {
   if (!StartsWith(text, "1$r") || text.empty() || text.back() != 'm') return false;
   std::string attributes = ";" + std::string(text.substr(3, text.size() - 4)) + ";";
   std::replace(attributes.begin(), attributes.end(), ':', ';');
-  return std::any_of(std::begin(kProbeColorRead), std::end(kProbeColorRead),
-                     [&attributes](std::string_view form) {
-                       return attributes.find(form) != std::string::npos;
-                     });
+  return std::any_of(
+      std::begin(kProbeColorRead), std::end(kProbeColorRead),
+      [&attributes](std::string_view form) { return attributes.find(form) != std::string::npos; });
 }
 
 // Terminals that take 24-bit colors and answer no question about them.
@@ -146,12 +145,12 @@ std::string StartQuestions(const TerminalFacts& facts) {
   // The Linux console shows the strings it does not know as text.
   if (StartsWith(facts.term, "linux")) return attributes;
   std::string questions;
-  questions += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // kitty graphics
-  questions += "\x1b[?u";                                     // kitty keyboard flags
-  questions += "\x1b[?1036$p";                                // xterm's Meta mode
-  questions += "\x1b[?2;1;0S";                                // the largest sixel image
-  questions += "\x1b[16t\x1b[14t";                            // the cell's, the area's pixels
-  questions += "\x1bP+q524742\x1b\\\x1bP+q5463\x1b\\";        // XTGETTCAP RGB, Tc
+  questions += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";       // kitty graphics
+  questions += "\x1b[?u";                                          // kitty keyboard flags
+  questions += "\x1b[?1036$p";                                     // xterm's Meta mode
+  questions += "\x1b[?2;1;0S";                                     // the largest sixel image
+  questions += "\x1b[16t\x1b[14t";                                 // the cell's, the area's pixels
+  questions += "\x1bP+q524742\x1b\\\x1bP+q5463\x1b\\";             // XTGETTCAP RGB, Tc
   questions += std::string(kProbeColor) + "\x1bP$qm\x1b\\\x1b[m";  // a color read back
   return questions + attributes;
 }
@@ -200,7 +199,8 @@ std::vector<KeyboardMode> ChooseKeyboardModes(const TerminalFacts& facts,
   if (answers.meta_mode == 2) {
     const std::string on = "\x1b[?1036h", off = "\x1b[?1036l";
     if (multiplexer == Multiplexer::kNone) modes.emplace_back(on, off);
-    if (multiplexer == Multiplexer::kScreen) modes.emplace_back(ThroughScreen(on), ThroughScreen(off));
+    if (multiplexer == Multiplexer::kScreen)
+      modes.emplace_back(ThroughScreen(on), ThroughScreen(off));
   }
   return modes;
 }
