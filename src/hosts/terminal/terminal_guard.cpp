@@ -138,11 +138,12 @@ void TerminalGuard::Leave(TerminalWriter& writer) {
   entered_ = false;
   const ControlStrings& s = writer.Strings();
   writer.Send(s.plain);
+  // The default style first, then cnorm, whose word on blinking is the description's normal
+  // cursor (xterm takes the default style as a blinking one whatever it started with).
+  if (writer.State().style >= 0) writer.Send(s.cursor_style_reset);
   writer.Send(modes_off_);
   writer.Send(s.keypad_off);
   writer.Send(s.normal_cursor);
-  // After cnorm, whose blinking mode would otherwise decide the style given back.
-  if (writer.State().style >= 0) writer.Send(s.cursor_style_reset);
   writer.Send(s.leave_screen);
   writer.Flush();
   writer.Forget();
