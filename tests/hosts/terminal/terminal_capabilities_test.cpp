@@ -148,13 +148,19 @@ TEST(TerminalCapabilities, EveryRecordedTerminalAnswersWithinTheAttributes) {
 // more (rxvt-unicode); behind a multiplexer, what the multiplexer's own TERM offers.
 TEST(TerminalCapabilities, ColorDepthOfEachTerminal) {
   const std::pair<const char*, ColorDepth> cases[] = {
-      {"xterm", ColorDepth::kDirect},          {"xterm -ti vt340", ColorDepth::kDirect},
+      {"xterm", ColorDepth::kDirect},
+      {"xterm -ti vt340", ColorDepth::kDirect},
       {"xterm -tn xterm-256color", ColorDepth::kDirect},
-      {"mlterm", ColorDepth::kDirect},         {"kitty", ColorDepth::kDirect},
-      {"alacritty", ColorDepth::kDirect},      {"stterm", ColorDepth::kDirect},
-      {"rxvt-unicode", ColorDepth::kCube},     {"xfce4-terminal", ColorDepth::kDirect},
-      {"lxterminal", ColorDepth::kDirect},     {"gnome-terminal", ColorDepth::kDirect},
-      {"konsole", ColorDepth::kDirect},        {"screen in xterm", ColorDepth::kEight},
+      {"mlterm", ColorDepth::kDirect},
+      {"kitty", ColorDepth::kDirect},
+      {"alacritty", ColorDepth::kDirect},
+      {"stterm", ColorDepth::kDirect},
+      {"rxvt-unicode", ColorDepth::kCube},
+      {"xfce4-terminal", ColorDepth::kDirect},
+      {"lxterminal", ColorDepth::kDirect},
+      {"gnome-terminal", ColorDepth::kDirect},
+      {"konsole", ColorDepth::kDirect},
+      {"screen in xterm", ColorDepth::kEight},
       {"tmux in xterm", ColorDepth::kCube},
   };
   for (const auto& [name, depth] : cases) {
@@ -165,11 +171,11 @@ TEST(TerminalCapabilities, ColorDepthOfEachTerminal) {
 
 TEST(TerminalCapabilities, GraphicsModeOfEachTerminal) {
   const std::pair<const char*, GraphicsMode> cases[] = {
-      {"xterm", GraphicsMode::kSymbols},        {"xterm -ti vt340", GraphicsMode::kSixel},
-      {"mlterm", GraphicsMode::kSixel},         {"kitty", GraphicsMode::kKitty},
-      {"alacritty", GraphicsMode::kSymbols},    {"stterm", GraphicsMode::kSymbols},
-      {"rxvt-unicode", GraphicsMode::kSymbols}, {"xfce4-terminal", GraphicsMode::kSymbols},
-      {"konsole", GraphicsMode::kKitty},        {"screen in xterm", GraphicsMode::kSymbols},
+      {"xterm", GraphicsMode::kSymbols},         {"xterm -ti vt340", GraphicsMode::kSixel},
+      {"mlterm", GraphicsMode::kSixel},          {"kitty", GraphicsMode::kKitty},
+      {"alacritty", GraphicsMode::kSymbols},     {"stterm", GraphicsMode::kSymbols},
+      {"rxvt-unicode", GraphicsMode::kSymbols},  {"xfce4-terminal", GraphicsMode::kSymbols},
+      {"konsole", GraphicsMode::kKitty},         {"screen in xterm", GraphicsMode::kSymbols},
       {"tmux in xterm", GraphicsMode::kSymbols},
   };
   for (const auto& [name, mode] : cases) {
@@ -230,9 +236,10 @@ TEST(TerminalCapabilities, KeyboardModesOfEachTerminal) {
       {"\x1bP\x1b[?1036h\x1b\\", "\x1bP\x1b[?1036l\x1b\\"}};
   const std::vector<KeyboardMode> kitty = {{"\x1b[>1u", "\x1b[<u"}};
   const std::pair<const char*, const std::vector<KeyboardMode>&> cases[] = {
-      {"xterm", meta},       {"mlterm", meta},         {"kitty", kitty},
-      {"alacritty", none},   {"rxvt-unicode", none},   {"xfce4-terminal", none},
-      {"konsole", none},     {"screen in xterm", meta_through_screen},
+      {"xterm", meta},         {"mlterm", meta},
+      {"kitty", kitty},        {"alacritty", none},
+      {"rxvt-unicode", none},  {"xfce4-terminal", none},
+      {"konsole", none},       {"screen in xterm", meta_through_screen},
       {"tmux in xterm", none},
   };
   for (const auto& [name, modes] : cases) {
@@ -264,9 +271,9 @@ TEST(TerminalCapabilities, QuestionsEachTerminalTakesWithoutATrace) {
 
 TEST(TerminalCapabilities, ATerminalOfItsOwnIsAskedEverythingAttributesLast) {
   const std::string questions = StartQuestions(FactsOf(Terminal("xterm")));
-  for (const char* question : {"\x1b_Gi=31,", "\x1b[?u", "\x1b[?1036$p", "\x1b[?2;1;0S",
-                               "\x1b[16t", "\x1b[14t", "\x1bP+q524742\x1b\\", "\x1bP+q5463\x1b\\",
-                               "\x1b[38;2;170;85;0m\x1bP$qm\x1b\\\x1b[m"}) {
+  for (const char* question :
+       {"\x1b_Gi=31,", "\x1b[?u", "\x1b[?1036$p", "\x1b[?2;1;0S", "\x1b[16t", "\x1b[14t",
+        "\x1bP+q524742\x1b\\", "\x1bP+q5463\x1b\\", "\x1b[38;2;170;85;0m\x1bP$qm\x1b\\\x1b[m"}) {
     EXPECT_NE(questions.find(question), std::string::npos) << testing::PrintToString(question);
   }
   EXPECT_EQ(questions.substr(questions.size() - 3), "\x1b[c");
@@ -280,11 +287,16 @@ TEST(TerminalCapabilities, ColorReadBackAndCapabilityAnswers) {
     bool rgb, read_back;
   };
   const Case cases[] = {
-      {"1$r0;38:2::170:85:0m", false, true},  {"1$r38:2:170:85:0m", false, true},
-      {"1$r0;38;2;170;85;0m", false, true},   {"1$r0;38;5;130m", false, false},
-      {"1$r0m", false, false},                {"0$r", false, false},
-      {"1+r524742", true, false},             {"1+r5463", true, false},
-      {"0+r524742", false, false},            {"1+r636F6C6F7273=323536", false, false},
+      {"1$r0;38:2::170:85:0m", false, true},
+      {"1$r38:2:170:85:0m", false, true},
+      {"1$r0;38;2;170;85;0m", false, true},
+      {"1$r0;38;5;130m", false, false},
+      {"1$r0m", false, false},
+      {"0$r", false, false},
+      {"1+r524742", true, false},
+      {"1+r5463", true, false},
+      {"0+r524742", false, false},
+      {"1+r636F6C6F7273=323536", false, false},
   };
   for (const Case& c : cases) {
     TerminalAnswers answers;
@@ -320,8 +332,10 @@ TEST(TerminalCapabilities, AMultiplexerIsJudgedByItsOwnTerm) {
 
 TEST(TerminalCapabilities, SymbolsOfEachTerminal) {
   const std::pair<const char*, SymbolSet> cases[] = {
-      {"xterm", SymbolSet::kBlocks},          {"kitty", SymbolSet::kSextants},
-      {"xfce4-terminal", SymbolSet::kSextants}, {"konsole", SymbolSet::kBlocks},
+      {"xterm", SymbolSet::kBlocks},
+      {"kitty", SymbolSet::kSextants},
+      {"xfce4-terminal", SymbolSet::kSextants},
+      {"konsole", SymbolSet::kBlocks},
       {"stterm", SymbolSet::kBlocks},
   };
   for (const auto& [name, symbols] : cases) {
