@@ -189,18 +189,15 @@ void TerminalHost::Present(const GraphicsScreen& screen, const PixelDamage& dama
   HandleSignals();
   if (!showing_graphics_) {
     showing_graphics_ = true;
-    fresh_ = true;
+    writer_.Forget();  // the other screen is drawn over whole
   }
   ShowGraphics(screen, damage);
 }
 
 void TerminalHost::LeaveGraphics() {
   showing_graphics_ = false;
-  fresh_ = true;
-  if (pixels_) {
-    writer_.Send(pixels_->Leave());
-    writer_.Forget();  // the cells are cleared before the text screen is drawn
-  }
+  if (pixels_) writer_.Send(pixels_->Leave());
+  writer_.Forget();  // the cells are cleared before the text screen is drawn whole
 }
 
 void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage) {
@@ -209,12 +206,8 @@ void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage
     ShowNotice();
     return;
   }
-  if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
-    wanted_ = Picture(rows_, cols_);
-    fresh_ = true;
-  }
-  text_.Draw(screen, damage, BlinkOn(Now()), fresh_, wanted_);
-  fresh_ = false;
+  const bool fresh = StartPicture();
+  text_.Draw(screen, damage, BlinkOn(Now()), fresh, wanted_);
   writer_.Show(wanted_);
   writer_.Flush();
 }
@@ -234,22 +227,26 @@ void TerminalHost::ShowGraphics(const GraphicsScreen& screen, const PixelDamage&
   if (pixels_) {
     geometry_.rows = rows_;
     geometry_.cols = cols_;
-    pixels_->Draw(screen, damage, fresh_, geometry_, Now(), writer_);
-    fresh_ = false;
+    // A fresh picture shows its black cells first, which makes the screen known.
+    pixels_->Draw(screen, damage, !writer_.State().screen_known, geometry_, Now(), writer_);
     return;
   }
-  if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
-    wanted_ = Picture(rows_, cols_);
-    fresh_ = true;
-  }
-  graphics_.Draw(screen, damage, fresh_, cell_aspect_, wanted_);
-  fresh_ = false;
+  const bool fresh = StartPicture();
+  graphics_.Draw(screen, damage, fresh, cell_aspect_, wanted_);
   writer_.Show(wanted_);
   writer_.Flush();
 }
 
+bool TerminalHost::StartPicture() {
+  if (writer_.State().screen_known && wanted_.Rows() == rows_ && wanted_.Cols() == cols_) {
+    return false;
+  }
+  wanted_ = Picture(rows_, cols_);
+  return true;
+}
+
 void TerminalHost::ShowNotice() {
-  fresh_ = true;  // the screen is drawn anew once the terminal is large enough
+  // The terminal grows out of it only with a resize, which redraws everything.
   writer_.Show(SizeNoticePicture(rows_, cols_));
   writer_.Flush();
 }
@@ -306,9 +303,8 @@ bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   // The terminal going away while the viewer runs ends the viewer and then the game.
   const ProgramEnd end = RunAndWaitFor(argv, true, STDIN_FILENO);
   if (end.terminal_gone) EndRequests().Request(SIGHUP);
-  guard_.Enter(writer_);
+  guard_.Enter(writer_);  // the screen is no longer known: the next present draws it whole
   SyncSize();
-  fresh_ = true;
   return NoteHowItEnded(argv, end);
 }
 
@@ -396,7 +392,6 @@ void TerminalHost::SyncSize() {
 
 void TerminalHost::RedrawAll() {
   SyncSize();
-  fresh_ = true;
   writer_.Forget();
   const GraphicsScreen* last_graphics = pixels_ ? pixels_->Last() : graphics_.Last();
   if (showing_graphics_ && last_graphics) {

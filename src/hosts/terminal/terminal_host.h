@@ -83,6 +83,10 @@ class TerminalHost final : public PosixHost {
   void ShowText(const TextScreen& screen, const ScreenDamage& damage);
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
+  // Makes wanted_ a blank picture of the terminal's size where the screen is not known (the
+  // one "draw everything" of the host: TerminalWriter::Forget) or of another size; true then,
+  // and the view draws everything into it.
+  bool StartPicture();
   void ReadKeys();
   // What the terminal's description and the environment say of it.
   TerminalFacts ReadFacts() const;
@@ -111,7 +115,6 @@ class TerminalHost final : public PosixHost {
   std::unique_ptr<PixelView> pixels_;  // the graphics screen as pixels, where chosen
   TerminalGeometry geometry_;
   Picture wanted_;                 // what the terminal is to show
-  bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
