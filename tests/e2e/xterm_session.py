@@ -182,7 +182,7 @@ def xterm_command(*extra):
 
 def parse_print(text):
     """xterm's printed screen as rows of (character, foreground, background), the colors as
-    256-color numbers or None for the defaults; each printed line starts from the defaults."""
+    256-color numbers, 24-bit ones as "#rrggbb", or None for the defaults; each printed line starts from the defaults."""
     lines = [line.rstrip("\r") for line in text.split("\n")]
     return screen_cells(lines, carry_over=False)[:25]
 

@@ -12,6 +12,7 @@
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"
 #include "hosts/terminal/symbol_view.h"
+#include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_guard.h"
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_picture.h"
@@ -84,21 +85,34 @@ class TerminalHost final : public PosixHost {
   void ShowText(const TextScreen& screen, const ScreenDamage& damage);
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
+  // Makes wanted_ a blank picture of the terminal's size where the screen is not known (the
+  // one "draw everything" of the host: TerminalWriter::Forget) or of another size; true then,
+  // and the view draws everything into it.
+  bool StartPicture();
   // Reads what arrived into the decoder, as far as there is room, and presses the keys.
   void ReadKeys();
   // Presses the decided keys into the keyboard while it has room.
   void PressKeys();
-  // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
-  // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
-  // meanwhile are kept. Turns on the keyboard modes the answers allow and chooses how the
-  // graphics screen is shown.
-  void AskTerminal(const TerminalOptions& options);
-  // Decodes what arrived, keys into decided_keys_, replies into what they tell.
+  // What the terminal's description and the environment say of it.
+  TerminalFacts ReadFacts() const;
+  // Takes the terminal into the game's modes and asks it what it can do (StartQuestions),
+  // waiting a short while for the answers; keys typed meanwhile are kept. Before anything is
+  // drawn: the answers choose the colors it returns.
+  ColorDepth AskTerminal();
+  // Turns on the keyboard modes the answers allow, takes the cell's size from them where the
+  // system did not tell it and chooses how the graphics screen is shown.
+  void UseAnswers(const TerminalOptions& options);
+  // Decodes what arrived, keys into decided_keys_, replies into answers_.
   void Decode();
-  void TakeReply(const TerminalReply& reply);
   void LeaveGraphics();
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
+  InputDecoder decoder_;
+  std::deque<KeyText> decided_keys_;     // decoded, waiting for room in the keyboard
+  unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
+  bool input_gone_ = false;              // standard input reported its end: read no more
+  TerminalFacts facts_;
+  TerminalAnswers answers_;  // what the terminal answered at the start
   ColorDepth depth_;
   GlyphEncoder glyphs_;
   TerminalWriter writer_;
@@ -108,21 +122,11 @@ class TerminalHost final : public PosixHost {
   std::unique_ptr<PixelView> pixels_;  // the graphics screen as pixels, where chosen
   TerminalGeometry geometry_;
   Picture wanted_;                 // what the terminal is to show
-  bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
-  // What the terminal answered.
-  bool answered_attributes_ = false;
-  bool sixel_ = false, kitty_graphics_ = false, kitty_keyboard_ = false;
-  int sixel_width_ = 0, sixel_height_ = 0;  // the largest sixel image (0: not known)
-  int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
-  InputDecoder decoder_;
-  std::deque<KeyText> decided_keys_;     // decoded, waiting for room in the keyboard
-  unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
-  bool input_gone_ = false;              // standard input reported its end: read no more
   Nanos last_hangup_check_{};
   Nanos last_input_{};         // when TakeInput last looked
   bool look_at_input_ = true;  // the next TakeInput looks, however soon
