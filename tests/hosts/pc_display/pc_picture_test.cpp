@@ -129,6 +129,46 @@ TEST(RenderText, WhatBlinks) {
   EXPECT_TRUE(CellsBlink(screen));
 }
 
+// The cells show for 267 ms and hide for the next 267 ms; the cursor toggles twice as often,
+// in step with them.
+TEST(BlinkSchedule, PhaseAtMoments) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  struct Case {
+    Nanos t;
+    BlinkPhase phase;
+  };
+  const Case cases[] = {
+      {milliseconds(0), {true, true}},        {microseconds(133499), {true, true}},
+      {microseconds(133500), {true, false}},  {milliseconds(266), {true, false}},
+      {milliseconds(267), {false, true}},     {microseconds(400499), {false, true}},
+      {microseconds(400500), {false, false}}, {milliseconds(534), {true, true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlinkPhaseAt(c.t), c.phase) << c.t.count() << " ns";
+  }
+}
+
+// The picture changes by blinking alone at the cursor's toggles while it blinks, else at the
+// cells' while some cell blinks, and never while nothing blinks.
+TEST(BlinkSchedule, NextChangeOfTheScreensPicture) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  TextScreen still;
+  EXPECT_EQ(NextBlinkChange(still, milliseconds(100)), std::nullopt);
+
+  TextScreen blinking_cell;
+  blinking_cell.SetCell(1, 1, 'x', 0x8F);
+  EXPECT_EQ(NextBlinkChange(blinking_cell, milliseconds(0)), milliseconds(267));
+  EXPECT_EQ(NextBlinkChange(blinking_cell, milliseconds(267)), milliseconds(534));
+
+  TextScreen cursor;
+  cursor.SetCursorShape({true, 12, 13});
+  EXPECT_EQ(NextBlinkChange(cursor, milliseconds(0)), microseconds(133500));
+  cursor.SetCell(1, 1, 'x', 0x8F);  // the cells toggle with every second toggle of the cursor
+  EXPECT_EQ(NextBlinkChange(cursor, milliseconds(200)), milliseconds(267));
+}
+
 // Drawing only what the damage, the blink and the cursor change keeps the picture the same
 // as drawing the whole screen anew, through random writing, cursor moves and shapes, and
 // blink phases; what it reports drawn holds every pixel that changed.
