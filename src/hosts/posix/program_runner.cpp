@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "hosts/posix/descriptor.h"
 #include "hosts/posix/write_all.h"
 
 extern char** environ;
@@ -92,23 +93,17 @@ bool Alive(pid_t pid) {
 class ErrorOutput {
  public:
   explicit ErrorOutput(int fd) : fd_(fd) {}
-  ErrorOutput(const ErrorOutput&) = delete;
-  ErrorOutput& operator=(const ErrorOutput&) = delete;
-  ~ErrorOutput() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int Fd() const { return fd_; }
+  int Fd() const { return fd_.get(); }
 
   // Takes what is there without waiting; at its end the descriptor is closed.
   void Take() {
     char buffer[1024];
     for (;;) {
-      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      const ssize_t n = read(fd_.get(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) return;
       if (n <= 0) {
-        close(fd_);
-        fd_ = -1;
+        fd_.Close();
         return;
       }
       PassOn(buffer, static_cast<std::size_t>(n));
@@ -159,7 +154,7 @@ class ErrorOutput {
     sigaction(SIGPIPE, &before, nullptr);
   }
 
-  int fd_;
+  Descriptor fd_;
   std::string kept_;
 };
 
