@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/common/picture.h"
 #include "hosts/headless/headless_session.h"
+#include "hosts/pc_display/pc_picture.h"
 #include "hosts/window/png_file.h"
 #include "rules/game_state.h"
 #include "screens/intro.h"
@@ -51,7 +51,7 @@ Cut CutFromTheTitleScreen() {
   // Long enough for the whole title to be drawn; the music is playing by then.
   session.RunFor(std::chrono::seconds(2));
   session.RethrowError();
-  console::window::Picture picture;
+  console::window::PcPicture picture;
   console::window::RenderGraphics(session.Con().Graphics(), picture);
   Cut cut;
   for (int y = 0; y < kCutHeight; ++y) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "console/vocabulary.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 #include "hosts/terminal/text_view.h"
 
 namespace console {

@@ -13,7 +13,7 @@
 #include <cwchar>
 
 #include "console/vocabulary.h"
-#include "hosts/common/blink_timing.h"
+#include "hosts/pc_display/blink_schedule.h"
 #include "hosts/terminal/final_screen.h"
 #include "hosts/terminal/input_reader.h"
 #include "hosts/terminal/size_notice.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/keyboard_input.h"
-#include "hosts/common/posix_host.h"
+#include "hosts/posix/posix_host.h"
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"

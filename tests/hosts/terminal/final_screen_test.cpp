@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hosts/common/blink_timing.h"
+#include "hosts/pc_display/blink_schedule.h"
 #include "hosts/terminal/size_notice.h"
 
 namespace console {

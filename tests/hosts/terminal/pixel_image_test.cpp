@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/vocabulary.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 #include "hosts/terminal/terminal_options.h"
 #include "support/random_text.h"
 

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kRawSize = kPixelHeight * (kPixelWidth * 3 + 1);
 
-Picture Sample() {
-  Picture picture;
+PcPicture Sample() {
+  PcPicture picture;
   picture.Set(0, 0, {0xAA, 0x55, 0x00});
   picture.Set(639, 0, {0xFF, 0xFF, 0x55});
   picture.Set(320, 175, {0x55, 0x55, 0xFF});
@@ -25,7 +25,7 @@ Picture Sample() {
 }
 
 TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
-  const Picture picture = Sample();
+  const PcPicture picture = Sample();
   const PngContents png = ReadPng(EncodePng(picture), kRawSize);
   ASSERT_TRUE(png.signature_ok);
   EXPECT_TRUE(png.crcs_ok);
@@ -50,8 +50,8 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
     const std::size_t row = static_cast<std::size_t>(y) * (kPixelWidth * 3 + 1);
     ASSERT_EQ(png.inflated[row], 0) << "filter of row " << y;
     ASSERT_TRUE(std::equal(png.inflated.begin() + static_cast<long>(row) + 1,
-                           png.inflated.begin() + static_cast<long>(row) + 1 + Picture::kPitch,
-                           picture.Data() + static_cast<std::size_t>(y) * Picture::kPitch))
+                           png.inflated.begin() + static_cast<long>(row) + 1 + PcPicture::kPitch,
+                           picture.Data() + static_cast<std::size_t>(y) * PcPicture::kPitch))
         << "row " << y;
   }
 }
