@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -42,7 +41,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace flow {
 namespace {
 
-namespace fs = std::filesystem;
 using console::FunctionKey;
 using console::KeyText;
 using console::Nanos;
@@ -210,12 +208,10 @@ class Player {
   void Type(const KeyText& key) {
     Press(key, Between(120, 600));
     const bool full = field_.size() == 4;
-    if (key == "\b") {
+    if (key == "\b" || (!full && key == ScanKey(console::scan::kLeft))) {
       if (!field_.empty()) field_.pop_back();
     } else if (key.size() == 1) {
       if (!full && key != "\t") field_ += key;
-    } else if (!full && key == ScanKey(console::scan::kLeft)) {
-      if (!field_.empty()) field_.pop_back();
     } else if (!full && key == ScanKey(console::scan::kRight)) {
       if (field_.size() < 2) field_ += ' ';
     }
