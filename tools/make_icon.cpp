@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -85,7 +86,7 @@ std::vector<std::uint8_t> Scaled(const Cut& cut, int size) {
         }
       }
       for (const double channel : sum) {
-        rgb.push_back(static_cast<std::uint8_t>(channel / total + 0.5));
+        rgb.push_back(static_cast<std::uint8_t>(std::lround(channel / total)));
       }
     }
   }

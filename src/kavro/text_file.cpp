@@ -94,6 +94,7 @@ std::vector<std::filesystem::path> PlacesToLook(
   const std::filesystem::path given(name);
   if (given.has_parent_path()) return {given};
   std::vector<std::filesystem::path> places;
+  places.reserve(help_folders.size() + 1);
   for (const auto& folder : help_folders) places.push_back(folder / given);
   places.push_back(given);
   return places;

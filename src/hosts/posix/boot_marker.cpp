@@ -44,7 +44,7 @@ BootMarker::BootMarker(std::optional<std::string> xdg_runtime_dir, std::string t
   // A runtime folder only counts when it is an absolute path.
   with_boot_id_ = !xdg_runtime_dir || xdg_runtime_dir->empty() || (*xdg_runtime_dir)[0] != '/';
   if (with_boot_id_) {
-    folder_ = tmp_root + "/tarvo-" + std::to_string(geteuid());
+    folder_ = std::move(tmp_root) + "/tarvo-" + std::to_string(geteuid());
   } else {
     folder_ = *xdg_runtime_dir + "/tarvo";
   }

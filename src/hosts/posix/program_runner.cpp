@@ -19,7 +19,8 @@
 #include "hosts/posix/descriptor.h"
 #include "hosts/posix/write_all.h"
 
-extern char** environ;
+// POSIX has the program declare it; glibc declares it as well, under _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration): see above
 
 namespace console {
 namespace {

@@ -46,7 +46,7 @@ pid_t OwnerOf(std::string_view name) {
   if (!name.starts_with(kPrefix)) return 0;
   name.remove_prefix(sizeof kPrefix - 1);
   const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || dash > 9) return 0;  // at most 9 digits fit a pid
+  if (dash > 9) return 0;  // no dash (npos), or more digits than the 9 that fit a pid
   if (!AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1))) return 0;
   return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
 }

@@ -15,8 +15,8 @@ namespace {
 constexpr char kTitle[] = "Tarvolenquistramonde v(1.0)";
 constexpr char kHelpTitle[] = "Tarvolenquistramonde v(1.0) - Help is open in the terminal";
 
-// What a wake-up event says (its user code).
-constexpr Sint32 kSignalArrived = 0;
+// What a wake-up event says (its user code): the program runner's end; the signal wake-up's
+// events say 0.
 constexpr Sint32 kProgramEnded = 1;
 
 // Milliseconds for SDL's wait, rounded up so that the wait never ends before `span`.

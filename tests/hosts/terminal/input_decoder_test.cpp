@@ -40,7 +40,8 @@ struct KeyCase {
   int key;  // kNone: no key
 };
 
-void ExpectKeys(const KeyCase* cases, std::size_t count, InputDecoder::Options options = {}) {
+void ExpectKeys(const KeyCase* cases, std::size_t count,
+                const InputDecoder::Options& options = {}) {
   for (std::size_t i = 0; i < count; ++i) {
     const KeyCase& c = cases[i];
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));

@@ -174,6 +174,7 @@ TEST(TerminalOptions, TheGraphicsModeIsChosenOnTheCommandLine) {
     std::vector<std::string> args = {"tarvo"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.data());
     TerminalOptions options;
     int index = 1;

@@ -33,7 +33,7 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
 
   const auto& header = png.chunks.at("IHDR");
   ASSERT_EQ(header.size(), 13u);
-  EXPECT_EQ(ReadU32(&header[0]), 640u);
+  EXPECT_EQ(ReadU32(header.data()), 640u);
   EXPECT_EQ(ReadU32(&header[4]), 350u);
   EXPECT_EQ(std::vector<std::uint8_t>(header.begin() + 8, header.end()),
             (std::vector<std::uint8_t>{8, 2, 0, 0, 0}));  // 8-bit RGB, no interlace
@@ -41,7 +41,7 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
   // Pixels per unit 480 across and 350 down: each pixel 480 / 350 = 1.37 times taller.
   const auto& proportions = png.chunks.at("pHYs");
   ASSERT_EQ(proportions.size(), 9u);
-  EXPECT_EQ(ReadU32(&proportions[0]), 480u);
+  EXPECT_EQ(ReadU32(proportions.data()), 480u);
   EXPECT_EQ(ReadU32(&proportions[4]), 350u);
   EXPECT_EQ(proportions[8], 0);  // unit unknown: a ratio only
 
