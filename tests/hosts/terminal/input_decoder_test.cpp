@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/vocabulary.h"
 #include "console/pc_keyboard.h"
+#include "console/vocabulary.h"
 
 namespace console {
 namespace {
