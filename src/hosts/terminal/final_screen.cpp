@@ -38,10 +38,23 @@ std::string Parameters(const CellLook& look, ColorDepth depth) {
 
 }  // namespace
 
-std::string FinalScreenText(const TextScreen& screen, ColorDepth depth) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(kRows) * kCols * 4);
+bool ShowsNothing(const TextScreen& screen) {
   for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      const CellLook look = LookOf(screen.ColorAt(row, col), true);
+      const std::uint8_t ch = screen.CharAt(row, col);
+      const bool blank = ch == ' ' || ch == 0 || ch == 255;
+      if (look.bg != 0 || !(look.hidden || blank)) return false;
+    }
+  }
+  return true;
+}
+
+std::string FinalScreenText(const TextScreen& screen, ColorDepth depth, int most_rows) {
+  const int rows = most_rows < 0 ? 0 : most_rows > kRows ? kRows : most_rows;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(rows) * kCols * 4);
+  for (int row = 1; row <= rows; ++row) {
     std::string current;
     for (int col = 1; col <= kCols; ++col) {
       CellLook look = LookOf(screen.ColorAt(row, col), true);

@@ -99,6 +99,19 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
   guard_.Enter(writer_);
   SyncSize();
   AskTerminal(options);
+  AskForRoom();
+}
+
+void TerminalHost::AskForRoom() {
+  if (!TooSmall()) return;
+  // Most terminals open at 80 x 24, one row short; those that take xterm's window operation
+  // make room themselves, and the resize redraws. The others ignore it and show the notice.
+  found_rows_ = rows_;
+  found_cols_ = cols_;
+  asked_rows_ = std::max(rows_, kRows);
+  asked_cols_ = std::max(cols_, kCols);
+  writer_.Send(ResizeRequest(asked_rows_, asked_cols_));
+  writer_.Flush();
 }
 
 void TerminalHost::AskTerminal(const TerminalOptions& options) {
@@ -209,11 +222,19 @@ void TerminalHost::Restore() {
   restored_ = true;
   if (showing_graphics_ && pixels_) writer_.Send(pixels_->Leave());
   guard_.Leave(writer_);
-  if (print_final_screen_ && !showing_graphics_ && text_.Last() && guard_.HasAlternateScreen() &&
-      cols_ >= kCols) {
-    writer_.Send(FinalScreenText(*text_.Last(), depth_));
-    writer_.Flush();
+  int rows = rows_;
+  if (asked_rows_ > 0 && rows_ == asked_rows_ && cols_ == asked_cols_) {
+    // The terminal made room when asked: it gets its own size back.
+    writer_.Send(ResizeRequest(found_rows_, found_cols_));
+    rows = found_rows_;
   }
+  // The last screen stays in view above the prompt, its title row too (see FinalScreenText);
+  // a screen of nothing but black (the title screen was left) is not printed.
+  if (print_final_screen_ && !showing_graphics_ && text_.Last() && !ShowsNothing(*text_.Last()) &&
+      guard_.HasAlternateScreen() && cols_ >= kCols) {
+    writer_.Send(FinalScreenText(*text_.Last(), depth_, rows - 1));
+  }
+  writer_.Flush();
   TellNotes();
 }
 

@@ -82,6 +82,8 @@ class TerminalHost final : public PosixHost {
   void ShowText(const TextScreen& screen, const ScreenDamage& damage);
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
+  // Asks a terminal too small for the screen to grow to 80 x 25 (once, at the start).
+  void AskForRoom();
   void ReadKeys();
   // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
   // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
@@ -107,6 +109,8 @@ class TerminalHost final : public PosixHost {
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
+  int found_rows_ = 0, found_cols_ = 0;  // the size the terminal had when it was asked to grow
+  int asked_rows_ = 0, asked_cols_ = 0;  // the size it was asked for (0: not asked)
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
   // What the terminal answered.
   bool answered_attributes_ = false;
