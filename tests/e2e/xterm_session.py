@@ -91,9 +91,11 @@ def prepare_run(work, name, tarvo, intro, args=(), path_first=None):
 class Terminal:
     """One terminal window running tarvo at 80 x 25 (or `geometry`)."""
 
-    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=(), path_first=None):
+    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=(), path_first=None,
+                 extra_env=None):
         self.folder, runtime, script = prepare_run(work, name, tarvo, intro, args, path_first)
         self.env = clean_environment(xvfb.display, runtime)
+        self.env.update(extra_env or {})
         self.name = name
         self.process = subprocess.Popen(command(self, script), env=self.env, cwd=self.folder,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
