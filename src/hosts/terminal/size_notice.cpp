@@ -18,9 +18,9 @@ std::string More(int count, const char* what) {
 
 std::vector<std::string> SizeNoticeParagraphs(int cols, int rows) {
   std::vector<std::string> paragraphs;
-  paragraphs.push_back("Tarvolenquistramonde needs a terminal of at least " + std::to_string(kCols) +
-                       " x " + std::to_string(kRows) + "; this one is " + std::to_string(cols) +
-                       " x " + std::to_string(rows) + ".");
+  paragraphs.push_back("Tarvolenquistramonde needs a terminal of at least " +
+                       std::to_string(kCols) + " x " + std::to_string(kRows) + "; this one is " +
+                       std::to_string(cols) + " x " + std::to_string(rows) + ".");
   const int more_cols = std::max(0, kCols - cols);
   const int more_rows = std::max(0, kRows - rows);
   if (more_cols == 0 && more_rows == 1) {
@@ -28,8 +28,7 @@ std::vector<std::string> SizeNoticeParagraphs(int cols, int rows) {
   } else if (more_cols > 0 || more_rows > 0) {
     std::string needs = more_cols > 0 ? More(more_cols, "column") : "";
     if (more_rows > 0) needs += (needs.empty() ? "" : " and ") + More(more_rows, "row");
-    paragraphs.push_back("It needs " + needs +
-                         ": make the window larger or its font smaller.");
+    paragraphs.push_back("It needs " + needs + ": make the window larger or its font smaller.");
   }
   paragraphs.push_back("Ctrl+C leaves the game.");
   return paragraphs;

@@ -152,7 +152,7 @@ void TerminalHost::AskTerminal(const TerminalOptions& options) {
   if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) mode = GraphicsMode::kSymbols;
   graphics_mode_ = mode;
   if (mode != GraphicsMode::kSymbols) {
-    pixels_ = std::make_unique<PixelView>(mode, PenFor(color::kGrey, color::kBlack, depth_));
+    pixels_ = std::make_unique<PixelView>(mode, depth_, glyphs_);
     pixels_->LimitSixels(sixel_width_, sixel_height_);
   }
 }

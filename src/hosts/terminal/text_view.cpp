@@ -62,7 +62,8 @@ void TextView::Draw(const TextScreen& screen, const ScreenDamage& damage, bool b
     for (int col = 1; col <= kCols; ++col) {
       const std::uint8_t color = screen.ColorAt(row, col);
       if (everywhere || damage.Covers(row, col) || (blink_changed && (color & 0x80) != 0)) {
-        picture.At(at.top + row - 1, at.left + col - 1) = CellOf(screen.CharAt(row, col), color, blink_on);
+        picture.At(at.top + row - 1, at.left + col - 1) =
+            CellOf(screen.CharAt(row, col), color, blink_on);
       }
     }
   }

@@ -56,7 +56,8 @@ TEST(SizeNotice, TextAndWrapping) {
 // with the prompt below it, so one row fewer is printed; a larger one takes all 25.
 TEST(FinalScreen, AtMostTheRowsGivenFromTheTop) {
   TextScreen screen;
-  for (int row = 1; row <= kRows; ++row) screen.SetCell(row, 1, static_cast<std::uint8_t>('A' + row - 1), 0x1E);
+  for (int row = 1; row <= kRows; ++row)
+    screen.SetCell(row, 1, static_cast<std::uint8_t>('A' + row - 1), 0x1E);
   struct Case {
     int most_rows, printed;
   } const cases[] = {{24, 24}, {25, 25}, {40, 25}, {1, 1}, {0, 0}};

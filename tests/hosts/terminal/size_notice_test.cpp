@@ -63,14 +63,16 @@ TEST(SizeNotice, SaysWhatIsMissingAndHowToLeave) {
       {79, 25, "It needs 1 more column: make the window larger or its font smaller."},
       {60, 30, "It needs 20 more columns: make the window larger or its font smaller."},
       {80, 20, "It needs 5 more rows: make the window larger or its font smaller."},
-      {79, 24, "It needs 1 more column and 1 more row: make the window larger or its font smaller."},
+      {79, 24,
+       "It needs 1 more column and 1 more row: make the window larger or its font smaller."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
     const auto paragraphs = SizeNoticeParagraphs(c.cols, c.rows);
     ASSERT_EQ(paragraphs.size(), 3U);
-    EXPECT_EQ(paragraphs[0], "Tarvolenquistramonde needs a terminal of at least 80 x 25; this one is " +
-                                 std::to_string(c.cols) + " x " + std::to_string(c.rows) + ".");
+    EXPECT_EQ(paragraphs[0],
+              "Tarvolenquistramonde needs a terminal of at least 80 x 25; this one is " +
+                  std::to_string(c.cols) + " x " + std::to_string(c.rows) + ".");
     EXPECT_EQ(paragraphs[1], c.needs);
     EXPECT_EQ(paragraphs[2], "Ctrl+C leaves the game.");
   }

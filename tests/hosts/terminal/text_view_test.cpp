@@ -20,7 +20,7 @@ TEST(TextView, TheScreenStandsCentredOnBlack) {
   };
   const GlyphEncoder glyphs(true);
   TextScreen screen;
-  screen.SetCell(1, 1, 'A', 0x1E);     // yellow on blue, the title bar's colors
+  screen.SetCell(1, 1, 'A', 0x1E);    // yellow on blue, the title bar's colors
   screen.SetCell(25, 80, 'Z', 0x1F);  // white on blue, the status bar's
   screen.MoveTo(5, 16);
   screen.SetCursorShape({true, 1, 14});
