@@ -10,8 +10,8 @@ F1 on the title screen reaches the game: the once-per-boot marker is set, which 
 when the title screen is left with F1, and the board asks for the name. lxterminal keeps no
 function key for itself, so F1 reaches the program as it is. Keys are typed with xdotool;
 the board's text is read from the game's own screen file, which F1 on the board hands to a
-stand-in command interpreter (COMSPEC). Esc and Y end the game with status 0 and the tty modes as before.
-Exits 77 (skipped) without the tools.
+stand-in command interpreter (COMSPEC). Esc and Y end the game with status 0 and the tty
+modes as before. Exits 77 (skipped) without the tools.
 """
 
 import os
@@ -22,7 +22,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xterm_session import DEADLINE, Failure, Terminal, Xvfb, missing_tools  # noqa: E402
+from xterm_session import (DEADLINE, Failure, Terminal, Xvfb, missing_tools,  # noqa: E402
+                           screen_file_rows, screen_keeper)
 
 SKIPPED = 77
 MARKER = 67  # what the once-per-boot marker holds once the title screen was left with F1
@@ -46,23 +47,11 @@ def wait_until(what, condition, deadline=DEADLINE):
         time.sleep(0.1)
 
 
-def screen_file_rows(path):
-    """The 25 rows of text of the game's screen file (7-byte header, then character and color
-    bytes)."""
-    with open(path, "rb") as f:
-        image = f.read()[7:]
-    return ["".join(chr(image[(r * 80 + c) * 2]) for c in range(80)) for r in range(25)]
-
-
 def title_then_board(xvfb, work, tarvo):
     # A stand-in command interpreter for the help's command keeps the screen file the game
     # wrote in its own folder under the runtime folder; the terminal's settings are those it
     # installs with, none of the user's.
-    interpreter = os.path.join(work, "interpreter")
-    with open(interpreter, "w") as f:
-        f.write('#!/bin/sh\ncp "$(find "$XDG_RUNTIME_DIR/tarvo" -name scr.tmp | head -n 1)" '
-                'screen-copy.part && mv screen-copy.part screen-copy.bin\n')
-    os.chmod(interpreter, 0o755)
+    interpreter = screen_keeper(os.path.join(work, "interpreter"))
     config = os.path.join(work, "config")
     os.makedirs(config)
     t = Terminal(xvfb, work, "title", tarvo, lxterminal, intro=True,

@@ -88,6 +88,25 @@ def prepare_run(work, name, tarvo, intro, args=(), path_first=None):
     return folder, runtime, script
 
 
+def screen_keeper(path):
+    """Writes at `path` a stand-in command interpreter (for COMSPEC) for the help's command:
+    it keeps the screen file the game wrote in its own folder under the runtime folder as
+    screen-copy.bin in the game's current folder."""
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\ncp "$(find "$XDG_RUNTIME_DIR/tarvo" -name scr.tmp | head -n 1)" '
+                'screen-copy.part && mv screen-copy.part screen-copy.bin\n')
+    os.chmod(path, 0o755)
+    return path
+
+
+def screen_file_rows(path):
+    """The 25 rows of text of the game's screen file (7-byte header, then character and color
+    bytes)."""
+    with open(path, "rb") as f:
+        image = f.read()[7:]
+    return ["".join(chr(image[(r * 80 + c) * 2]) for c in range(80)) for r in range(25)]
+
+
 class Terminal:
     """One terminal window running tarvo at 80 x 25 (or `geometry`)."""
 
