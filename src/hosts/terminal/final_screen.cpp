@@ -38,6 +38,20 @@ std::string Parameters(const CellLook& look, ColorDepth depth) {
 
 }  // namespace
 
+int RowsTaken(const std::string& text, int cols) {
+  const int width = cols < 1 ? 1 : cols;
+  int rows = 0, line = 0;
+  for (const char ch : text) {
+    if (ch == '\n') {
+      rows += line == 0 ? 1 : (line + width - 1) / width;
+      line = 0;
+    } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
+      ++line;  // a character, not the continuation of one in UTF-8
+    }
+  }
+  return rows + (line + width - 1) / width;
+}
+
 bool ShowsNothing(const TextScreen& screen) {
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kCols; ++col) {

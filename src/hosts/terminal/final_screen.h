@@ -16,6 +16,10 @@ namespace console {
 // ends with an attribute reset and a line end; blinking cells carry the blink attribute.
 std::string FinalScreenText(const TextScreen& screen, ColorDepth depth, int most_rows = kRows);
 
+// How many rows of a terminal `cols` wide the lines of `text` (each ended by a line end) take,
+// a line longer than the width wrapping onto more rows.
+int RowsTaken(const std::string& text, int cols);
+
 // The screen shows nothing but the PC's black: every cell a blank (or a character in its own
 // background color) on black, as after the title screen was left. Printing it would only
 // push the shell's lines up.

@@ -33,7 +33,7 @@ bool PixelView::ReadText(const PixelRect& area) {
 std::string PixelView::TextAsCharacters(const ControlStrings& strings) const {
   const int cw = geometry_.cell_width, ch = geometry_.cell_height;
   std::string out;
-  int row_in_use = -1, next_free = 0;  // runs on one terminal row never overlap
+  int row_in_use = -1, next_free = 0;  // runs on one terminal row keep a blank between them
   for (const TextRun& run : runs_) {
     const int y =
         fit_.top + ((run.row - 1) * kCellHeight + kCellHeight / 2) * fit_.height / kPixelHeight;
@@ -45,7 +45,7 @@ std::string PixelView::TextAsCharacters(const ControlStrings& strings) const {
     if (row != row_in_use) next_free = 0;
     start = std::clamp(start, next_free, std::max(next_free, geometry_.cols - length));
     row_in_use = row;
-    next_free = start + length;
+    next_free = start + length + 1;
     out += strings.Move(row, start);
     for (int k = 0; k < length && start + k < geometry_.cols; ++k) {
       if (row == geometry_.rows - 1 && start + k == geometry_.cols - 1) break;  // would scroll

@@ -228,11 +228,14 @@ void TerminalHost::Restore() {
     writer_.Send(ResizeRequest(found_rows_, found_cols_));
     rows = found_rows_;
   }
-  // The last screen stays in view above the prompt, its title row too (see FinalScreenText);
+  // The last screen stays in view above the notes and the prompt, its title row too (see
+  // FinalScreenText);
   // a screen of nothing but black (the title screen was left) is not printed.
   if (print_final_screen_ && !showing_graphics_ && text_.Last() && !ShowsNothing(*text_.Last()) &&
       guard_.HasAlternateScreen() && cols_ >= kCols) {
-    writer_.Send(FinalScreenText(*text_.Last(), depth_, rows - 1));
+    std::string after = printed_after_;
+    for (const auto& note : NotesToTell()) after += "tarvo: " + note + "\n";
+    writer_.Send(FinalScreenText(*text_.Last(), depth_, rows - 1 - RowsTaken(after, cols_)));
   }
   writer_.Flush();
   TellNotes();

@@ -44,6 +44,9 @@ class TerminalHost final : public PosixHost {
   void Restore();
   // The last screen is not printed on Restore (the fatal-error path prints its message).
   void SkipFinalScreen() { print_final_screen_ = false; }
+  // The text that will be printed after the end (lines ended by a line end): the last screen
+  // printed on Restore leaves room for it below, so that its title row stays in view.
+  void WillPrintAfter(const std::string& text) { printed_after_ += text; }
 
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
@@ -124,6 +127,7 @@ class TerminalHost final : public PosixHost {
   Nanos last_input_{};         // when TakeInput last looked
   bool look_at_input_ = true;  // the next TakeInput looks, however soon
   bool print_final_screen_ = true;
+  std::string printed_after_;  // what will follow the last screen (see WillPrintAfter)
   bool restored_ = false;
 };
 

@@ -117,3 +117,29 @@ TEST(BlinkTiming, PhasesOf267Milliseconds) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+// The rows the lines printed after the end take in a terminal of a given width: a line of
+// the width takes one row, one character more two, an empty line one.
+TEST(FinalScreen, TheLinesAfterItTakeTheirRows) {
+  struct Case {
+    std::string text;
+    int cols, rows;
+  } const cases[] = {
+      {"", 80, 0},
+      {"tarvo: sound is off\n", 80, 1},
+      {std::string(80, 'x') + "\n", 80, 1},
+      {std::string(81, 'x') + "\n", 80, 2},
+      {"\n\n", 80, 2},
+      {"one\ntwo\n", 80, 2},
+      {std::string(100, 'x') + "\n", 40, 3},
+      {"\xc3\xa9t\xc3\xa9\n", 3, 1},  // three characters in UTF-8, five bytes
+      {"no line end", 80, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RowsTaken(c.text, c.cols), c.rows) << c.text;
+}
+
+}  // namespace
+}  // namespace console

@@ -99,9 +99,10 @@ std::string RowText(const test_support::VirtualTerminal& terminal, int row) {
   return text;
 }
 
-// In a terminal of few pixels (xterm's 6 x 13 font: 416 x 312 for the picture), the title
-// screen's top row is the terminal's own characters in the colors the game wrote them, each
-// run whole; where the picture has all the PC's pixels, the text is pixels like the rest.
+// In a terminal of few pixels (xterm's 6 x 13 font: 416 x 312 for the picture; mlterm's
+// 10 x 19: 608 x 456), the title screen's top row is the terminal's own characters in the
+// colors the game wrote them, each run whole; where the picture has all the PC's pixels, the
+// text is pixels like the rest.
 TEST(PixelView, TextOnAReducedPictureIsShownAsCharacters) {
   GraphicsScreen screen;
   const auto write = [&screen](int col, const std::string& text, int color) {
@@ -115,18 +116,22 @@ TEST(PixelView, TextOnAReducedPictureIsShownAsCharacters) {
   write(25, "TARVOLENQUISTRAMONDE", color::kYellow);
   screen.DrawBox(1, 0, 637, 14, color::kLightBlue, std::nullopt, false);  // the frame over it
 
-  const auto small = CellsAfterDraw(screen, 6, 13);
-  const std::string top = RowText(small, 0);
-  for (const auto& [text, color] : {std::pair<std::string, int>{"F1 = CONTINUE", color::kWhite},
-                                    {"TARVOLENQUISTRAMONDE", color::kYellow},
-                                    {"F2 = QUIT", color::kWhite}}) {
-    const std::size_t at = top.find(text);
-    ASSERT_NE(at, std::string::npos) << text << " not in: " << top;
-    EXPECT_EQ(small.At(0, static_cast<int>(at)).pen.fg,
-              PenFor(color, color::kBlack, ColorDepth::kCube).fg);
+  for (const auto& [width, height] : {std::pair{6, 13}, std::pair{10, 19}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const auto small = CellsAfterDraw(screen, width, height);
+    const std::string top = RowText(small, 0);
+    for (const auto& [text, color] : {std::pair<std::string, int>{"F1 = CONTINUE", color::kWhite},
+                                      {"TARVOLENQUISTRAMONDE", color::kYellow},
+                                      {"F2 = QUIT", color::kWhite}}) {
+      const std::size_t at = top.find(text);
+      ASSERT_NE(at, std::string::npos) << text << " not in: " << top;
+      EXPECT_EQ(small.At(0, static_cast<int>(at)).pen.fg,
+                PenFor(color, color::kBlack, ColorDepth::kCube).fg);
+    }
+    // In their order, a blank at least between two.
+    EXPECT_LT(top.find("F1 = CONTINUE") + 13, top.find("TARVOLENQUISTRAMONDE"));
+    EXPECT_LT(top.find("TARVOLENQUISTRAMONDE") + 20, top.find("F2 = QUIT"));
   }
-  EXPECT_LT(top.find("F1 = CONTINUE"), top.find("TARVOLENQUISTRAMONDE"));
-  EXPECT_LT(top.find("TARVOLENQUISTRAMONDE"), top.find("F2 = QUIT"));
 
   const auto large = CellsAfterDraw(screen, 10, 20);
   EXPECT_EQ(RowText(large, 0).find_first_not_of(' '), std::string::npos);
