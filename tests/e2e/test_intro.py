@@ -20,6 +20,7 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa: E402
                           wait_until)
+from xterm_session import press_until  # noqa: E402
 
 # The block symbols the picture is drawn with: block elements and sextants.
 def is_symbol(ch):
@@ -152,14 +153,9 @@ def quitting_at_the_intro_leaves_nothing(work, tarvo):
     tmux, folder = start(work, tarvo, runtime, "quit")
     try:
         wait_until("the intro's picture", picture_drawn(tmux), tmux)
-        status = os.path.join(folder, "status.txt")
-        end = time.monotonic() + 2 * MUSIC_PASS
-        while not os.path.exists(status):  # F2 counts once the intro waits for a key
-            check(time.monotonic() < end, "F2 did not end the intro")
-            tmux.keys("F2")
-            press_end = time.monotonic() + 5
-            while not os.path.exists(status) and time.monotonic() < press_end:
-                time.sleep(0.1)
+        status = os.path.join(folder, "status.txt")  # F2 counts once the intro waits for it
+        check(press_until(lambda: tmux.keys("F2"), lambda: os.path.exists(status),
+                          2 * MUSIC_PASS), "F2 did not end the intro")
         wait_until("the exit status", lambda: os.path.getsize(status) > 0, tmux)
         with open(status) as f:
             check(f.read().strip() == "0", "the intro's F2 did not end with status 0")

@@ -15,17 +15,14 @@ modes as before. Exits 77 (skipped) without the tools.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xterm_session import (DEADLINE, Failure, Terminal, Xvfb, missing_tools,  # noqa: E402
-                           screen_file_rows, screen_keeper)
+from xterm_session import (DEADLINE, Failure, Terminal, xvfb_main,  # noqa: E402
+                           press_until, screen_file_rows, screen_keeper)
 
-SKIPPED = 77
 MARKER = 67  # what the once-per-boot marker holds once the title screen was left with F1
 
 
@@ -66,13 +63,8 @@ def title_then_board(xvfb, work, tarvo):
         # One F1 ends the wait at the end of the tune that plays, so it is pressed again only
         # after a tune's time.
         marker = os.path.join(t.folder, "runtime", "tarvo", "intro-shown")
-        end = time.monotonic() + DEADLINE
-        while not os.path.exists(marker):
-            check(time.monotonic() < end, "F1 on the title screen did not reach the game")
-            t.keys("F1")
-            press_end = time.monotonic() + 10
-            while not os.path.exists(marker) and time.monotonic() < press_end:
-                time.sleep(0.1)
+        check(press_until(lambda: t.keys("F1"), lambda: os.path.exists(marker), between=10),
+              "F1 on the title screen did not reach the game")
         wait_until("the marker's byte", lambda: os.path.getsize(marker) > 0)
         with open(marker, "rb") as f:
             check(f.read() == bytes([MARKER]), "the marker does not hold 67")
@@ -80,21 +72,18 @@ def title_then_board(xvfb, work, tarvo):
         time.sleep(0.5)
         t.type("Ann")
         t.keys("Return")
-        copy = t.file("screen-copy.bin")
-        end = time.monotonic() + DEADLINE
-        while not os.path.exists(copy):  # F1 counts once the board waits for a guess
-            check(time.monotonic() < end, "F1 on the board did not reach the game")
-            t.keys("F1")
-            press_end = time.monotonic() + 5
-            while not os.path.exists(copy) and time.monotonic() < press_end:
-                time.sleep(0.1)
+        copy = t.file("screen-copy.bin")  # F1 counts once the board waits for a guess
+        check(press_until(lambda: t.keys("F1"), lambda: os.path.exists(copy)),
+              "F1 on the board did not reach the game")
         rows = screen_file_rows(copy)
         check(rows[2][3:18] == " Your Name: Ann", f"the name row: {rows[2]!r}")
         check(rows[4][2:15] == " Your Input: ", f"the entry row: {rows[4]!r}")
         check("Tarvolenquistramonde v(1.0)" in rows[0], f"the title row: {rows[0]!r}")
+        # Esc asks; Y, pressed until the game has ended, answers (the question cannot be read
+        # back here).
         t.keys("Escape")
-        time.sleep(1.0)
-        t.keys("y")
+        check(press_until(lambda: t.keys("y"), lambda: os.path.exists(t.file("after.txt"))),
+              "Esc and Y did not end the game")
         status = t.ended()
         check(status == 0, f"exit status {status}")
         check(t.modes_restored(), "the tty modes changed")
@@ -103,28 +92,7 @@ def title_then_board(xvfb, work, tarvo):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    missing = missing_tools("lxterminal")
-    if missing:
-        print(f"skipped: {' '.join(missing)} not installed")
-        return SKIPPED
-    tarvo = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="tarvo-e2e-vte-")
-    xvfb = None
-    try:
-        xvfb = Xvfb()
-        title_then_board(xvfb, work, tarvo)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if xvfb:
-            xvfb.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    return xvfb_main(__doc__, "tarvo-e2e-vte-", ("lxterminal",), [title_then_board])
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import time
 
 DEADLINE = 60.0  # a loaded machine (a sanitizer build on two cores) starts windows slowly
@@ -21,6 +23,35 @@ class Failure(Exception):
 
 def missing_tools(*more):
     return [tool for tool in (*TOOLS, *more) if shutil.which(tool) is None]
+
+
+def xvfb_main(doc, prefix, tools, cases):
+    """The command line of an end-to-end script under Xvfb: `script path/to/tarvo`. Exits 77
+    (skipped) when one of `tools` (or of TOOLS) is missing; else calls each case as
+    case(xvfb, work, tarvo) on one X server with one fresh folder, both gone afterwards."""
+    if len(sys.argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    missing = missing_tools(*tools)
+    if missing:
+        print(f"skipped: {' '.join(missing)} not installed")
+        return 77
+    tarvo = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix=prefix)
+    xvfb = None
+    try:
+        xvfb = Xvfb()
+        for case in cases:
+            case(xvfb, work, tarvo)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        if xvfb:
+            xvfb.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
 
 
 class Xvfb:
@@ -86,6 +117,21 @@ def prepare_run(work, name, tarvo, intro, args=(), path_first=None):
                 'stty -g > after.txt\n'
                 'exec sleep 600\n')
     return folder, runtime, script
+
+
+def press_until(press, done, deadline=DEADLINE, between=5.0):
+    """Calls press() until done(), waiting up to `between` seconds after each press: a key the
+    game takes only once it waits for it (between two tunes) is pressed again only after that.
+    Whether done() came true within `deadline` seconds."""
+    end = time.monotonic() + deadline
+    while not done():
+        if time.monotonic() > end:
+            return False
+        press()
+        press_end = time.monotonic() + between
+        while not done() and time.monotonic() < press_end:
+            time.sleep(0.1)
+    return True
 
 
 def screen_keeper(path):
