@@ -15,16 +15,14 @@ is shown as pixels: every pixel of the picture as the game's own --screenshot ha
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xterm_session import (DEADLINE, Failure, Terminal, Xvfb, clean_environment,  # noqa: E402
-                           missing_tools, text_of, wait_for, xterm_command, xterm_screen)
+from xterm_session import (DEADLINE, Failure, Terminal, clean_environment,  # noqa: E402
+                           text_of, wait_for, xterm_command, xterm_screen, xvfb_main)
 
 SKIPPED = 77
 BROWN, BLUE = (0xAA, 0x55, 0x00), (0x00, 0x00, 0xAA)  # the PC's own, in 24-bit colors
@@ -212,29 +210,8 @@ def sixel(xvfb, work, tarvo):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    missing = missing_tools("xterm", "identify", "convert")
-    if missing:
-        print(f"skipped: {' '.join(missing)} not installed")
-        return SKIPPED
-    tarvo = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="tarvo-e2e-xterm-")
-    xvfb = None
-    try:
-        xvfb = Xvfb()
-        for case in (board, intro, sixel):
-            case(xvfb, work, tarvo)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if xvfb:
-            xvfb.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    return xvfb_main(__doc__, "tarvo-e2e-xterm-", ("xterm", "identify", "convert"),
+                     [board, intro, sixel])
 
 
 if __name__ == "__main__":

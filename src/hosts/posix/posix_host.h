@@ -38,6 +38,8 @@ class PosixHost : public Host, public TimeSource {
   double HostTimeOfDay() const final;
 
  protected:
+  // The notes noted and not yet told, one line each as TellNotes tells them.
+  const std::vector<std::string>& NotesToTell() const { return notes_; }
   // Readable whenever a signal arrived that TakeSignals has not collected: a host's wait
   // watches it.
   int SignalWakeFd() const { return signals_.WakeFd(); }

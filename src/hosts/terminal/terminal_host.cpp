@@ -88,6 +88,19 @@ TerminalHost::TerminalHost(const TerminalOptions& options)
       graphics_(depth_, glyphs_, ChooseSymbols(facts_)) {
   SyncSize();
   UseAnswers(options);
+  AskForRoom();
+}
+
+void TerminalHost::AskForRoom() {
+  if (!TooSmall()) return;
+  // Most terminals open at 80 x 24, one row short; those that take xterm's window operation
+  // make room themselves, and the resize redraws. The others ignore it and show the notice.
+  found_rows_ = rows_;
+  found_cols_ = cols_;
+  asked_rows_ = std::max(rows_, kRows);
+  asked_cols_ = std::max(cols_, kCols);
+  writer_.Send(ResizeRequest(asked_rows_, asked_cols_));
+  writer_.Flush();
 }
 
 TerminalFacts TerminalHost::ReadFacts() const {
@@ -141,8 +154,7 @@ void TerminalHost::UseAnswers(const TerminalOptions& options) {
   const bool cell_size_known = geometry_.cell_width > 0 && geometry_.cell_height > 0;
   graphics_mode_ = ChooseGraphicsMode(options.graphics, facts_, answers_, depth_, cell_size_known);
   if (graphics_mode_ != GraphicsMode::kSymbols) {
-    pixels_ =
-        std::make_unique<PixelView>(graphics_mode_, PenFor(color::kGrey, color::kBlack, depth_));
+    pixels_ = std::make_unique<PixelView>(graphics_mode_, depth_, glyphs_);
     pixels_->LimitSixels(answers_.sixel_width, answers_.sixel_height);
   }
 }
@@ -180,11 +192,22 @@ void TerminalHost::Restore() {
   restored_ = true;
   if (showing_graphics_ && pixels_) writer_.Send(pixels_->Leave());
   guard_.Leave(writer_);
-  if (print_final_screen_ && !showing_graphics_ && text_.Last() && guard_.HasAlternateScreen() &&
-      cols_ >= kCols) {
-    writer_.Send(FinalScreenText(*text_.Last(), depth_));
-    writer_.Flush();
+  int rows = rows_;
+  if (asked_rows_ > 0 && rows_ == asked_rows_ && cols_ == asked_cols_) {
+    // The terminal made room when asked: it gets its own size back.
+    writer_.Send(ResizeRequest(found_rows_, found_cols_));
+    rows = found_rows_;
   }
+  // The last screen stays in view above the notes and the prompt, its title row too (see
+  // FinalScreenText);
+  // a screen of nothing but black (the title screen was left) is not printed.
+  if (print_final_screen_ && !showing_graphics_ && text_.Last() && !ShowsNothing(*text_.Last()) &&
+      guard_.HasAlternateScreen() && cols_ >= kCols) {
+    std::string after = printed_after_;
+    for (const auto& note : NotesToTell()) after += "tarvo: " + note + "\n";
+    writer_.Send(FinalScreenText(*text_.Last(), depth_, rows - 1 - RowsTaken(after, cols_)));
+  }
+  writer_.Flush();
   TellNotes();
 }
 

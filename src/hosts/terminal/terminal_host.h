@@ -45,6 +45,9 @@ class TerminalHost final : public PosixHost {
   void Restore();
   // The last screen is not printed on Restore (the fatal-error path prints its message).
   void SkipFinalScreen() { print_final_screen_ = false; }
+  // The text that will be printed after the end (lines ended by a line end): the last screen
+  // printed on Restore leaves room for it below, so that its title row stays in view.
+  void WillPrintAfter(const std::string& text) { printed_after_ += text; }
 
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
@@ -85,6 +88,8 @@ class TerminalHost final : public PosixHost {
   void ShowText(const TextScreen& screen, const ScreenDamage& damage);
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
+  // Asks a terminal too small for the screen to grow to 80 x 25 (once, at the start).
+  void AskForRoom();
   // Makes wanted_ a blank picture of the terminal's size where the screen is not known (the
   // one "draw everything" of the host: TerminalWriter::Forget) or of another size; true then,
   // and the view draws everything into it.
@@ -125,12 +130,15 @@ class TerminalHost final : public PosixHost {
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
+  int found_rows_ = 0, found_cols_ = 0;  // the size the terminal had when it was asked to grow
+  int asked_rows_ = 0, asked_cols_ = 0;  // the size it was asked for (0: not asked)
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
   KeyboardInput* keyboard_ = nullptr;
   Nanos last_hangup_check_{};
   Nanos last_input_{};         // when TakeInput last looked
   bool look_at_input_ = true;  // the next TakeInput looks, however soon
   bool print_final_screen_ = true;
+  std::string printed_after_;  // what will follow the last screen (see WillPrintAfter)
   bool restored_ = false;
 };
 
