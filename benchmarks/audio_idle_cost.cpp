@@ -47,7 +47,7 @@ SDL_AudioDeviceID OpenPlain() {
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = console::audio::SdlDevice::kBufferFrames;
+  want.samples = hosts::audio::SdlDevice::kBufferFrames;
   want.callback = &Clear;
   SDL_AudioSpec have{};
   return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
   std::printf("no device            %.3f %% of a core\n", ShareWhileSleeping(seconds));
 
   std::string why_not;
-  auto device = console::audio::SdlDevice::Start(why_not);
-  console::audio::StreamPlayer player(console::audio::SdlDevice::kSampleRate,
-                                      console::audio::SquareWave::Shape::kSmooth, 0.2f);
+  auto device = hosts::audio::SdlDevice::Start(why_not);
+  hosts::audio::StreamPlayer player(hosts::audio::SdlDevice::kSampleRate,
+                                    hosts::audio::SquareWave::Shape::kSmooth, 0.2f);
   auto open_start = Clock::now();
   if (!device || !device->Open(player, {}, why_not)) {
     std::printf("no audio device: %s\n", why_not.c_str());

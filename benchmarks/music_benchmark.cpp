@@ -56,13 +56,13 @@ void BM_WinTuneToSamples(benchmark::State& state) {
   const std::vector<MusicEntry> tune = WinTuneEntries();
   std::int64_t tune_ticks = 0;
   for (const auto& entry : tune) tune_ticks += entry.ticks;
-  const std::int64_t tune_samples = console::audio::TicksToSamples(tune_ticks, kRate);
+  const std::int64_t tune_samples = hosts::audio::TicksToSamples(tune_ticks, kRate);
   std::vector<float> buffer(kBuffer);
   std::int64_t samples = 0;
   for (auto _ : state) {
     Nanos now{0};
-    console::audio::StreamPlayer player(kRate, console::audio::SquareWave::Shape::kSmooth, 0.2f,
-                                        [&now] { return now; });
+    hosts::audio::StreamPlayer player(kRate, hosts::audio::SquareWave::Shape::kSmooth, 0.2f,
+                                      [&now] { return now; });
     console::MusicState music;
     std::int64_t run_ticks = 0;
     for (const auto chunk : screens::kWinTune) {
@@ -90,9 +90,9 @@ BENCHMARK(BM_WinTuneToSamples)->Unit(benchmark::kMillisecond);
 
 // One device buffer of a 440 Hz tone, plain or band-limited.
 void BM_SquareWaveBuffer(benchmark::State& state) {
-  const auto shape = state.range(0) == 0 ? console::audio::SquareWave::Shape::kExact
-                                         : console::audio::SquareWave::Shape::kSmooth;
-  console::audio::SquareWave wave(kRate, shape, 0.2f);
+  const auto shape = state.range(0) == 0 ? hosts::audio::SquareWave::Shape::kExact
+                                         : hosts::audio::SquareWave::Shape::kSmooth;
+  hosts::audio::SquareWave wave(kRate, shape, 0.2f);
   std::vector<float> buffer(kBuffer);
   for (auto _ : state) {
     wave.Render(440, buffer.data(), kBuffer);

@@ -45,14 +45,15 @@ class ScratchTerminal {
     if (setupterm("xterm-256color", STDERR_FILENO, &error) != OK) {
       throw std::runtime_error("no xterm-256color terminal description");
     }
-    strings_ = console::ControlStrings::OfCurrentTerminal(console::ColorDepth::kCube, 38400);
+    strings_ = hosts::terminal::ControlStrings::OfCurrentTerminal(
+        hosts::terminal::ColorDepth::kCube, 38400);
   }
-  const console::GlyphEncoder& Glyphs() const { return glyphs_; }
-  console::ColorDepth Depth() const { return console::ColorDepth::kCube; }
+  const hosts::terminal::GlyphEncoder& Glyphs() const { return glyphs_; }
+  hosts::terminal::ColorDepth Depth() const { return hosts::terminal::ColorDepth::kCube; }
   // Paints the picture, counting the bytes.
-  void Show(const console::Picture& picture) {
+  void Show(const hosts::terminal::CellPicture& picture) {
     out_.clear();
-    console::Paint(state_, picture, strings_, out_);
+    hosts::terminal::Paint(state_, picture, strings_, out_);
     written_ += static_cast<long>(out_.size());
     benchmark::DoNotOptimize(out_.data());
   }
@@ -61,16 +62,16 @@ class ScratchTerminal {
   void Rewind() { written_ = 0; }
 
  private:
-  console::GlyphEncoder glyphs_;
-  console::ControlStrings strings_;
-  console::TerminalState state_;
+  hosts::terminal::GlyphEncoder glyphs_;
+  hosts::terminal::ControlStrings strings_;
+  hosts::terminal::TerminalState state_;
   std::string out_;
   long written_ = 0;
 };
 
 // The board as a new game shows it, waiting for the player's name.
 TextScreen Board() {
-  console::HeadlessSession s([](console::Console& con) {
+  hosts::headless::HeadlessSession s([](console::Console& con) {
     rules::GameState game;
     screens::DrawBoard(con, game);
   });
@@ -80,7 +81,7 @@ TextScreen Board() {
 
 // The intro's picture, fully drawn.
 console::GraphicsScreen IntroPicture() {
-  console::HeadlessSession s([](console::Console& con) {
+  hosts::headless::HeadlessSession s([](console::Console& con) {
     rules::GameState game;
     float result = 0;
     screens::ShowIntro(con, game, result);
@@ -140,8 +141,8 @@ void PaintFrames(benchmark::State& state, ScratchTerminal& terminal, long batch,
 // of the text screen can have to do.
 void BM_TextEveryCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::TextView view(terminal.Depth(), terminal.Glyphs());
-  console::Picture picture(console::kRows, console::kCols);
+  hosts::terminal::TextView view(terminal.Depth(), terminal.Glyphs());
+  hosts::terminal::CellPicture picture(console::kRows, console::kCols);
   const TextScreen screens[2] = {FullOfText(0), FullOfText(1)};
   const console::ScreenDamage every_cell = console::ScreenDamage::Everything();
   view.Draw(screens[1], every_cell, true, true, picture);
@@ -157,15 +158,15 @@ BENCHMARK(BM_TextEveryCellChanged);
 // The whole board drawn again, as after a resize or the help viewer: clear, every cell.
 void BM_TextBoardRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::TextView view(terminal.Depth(), terminal.Glyphs());
+  hosts::terminal::TextView view(terminal.Depth(), terminal.Glyphs());
   const TextScreen board = Board();
-  console::Picture picture(console::kRows, console::kCols);
+  hosts::terminal::CellPicture picture(console::kRows, console::kCols);
   view.Draw(board, console::ScreenDamage::Everything(), true, true, picture);
   terminal.Show(picture);
   terminal.Rewind();
   PaintFrames(state, terminal, 1024, [&](long) {
     terminal.Forget();
-    console::Picture fresh(console::kRows, console::kCols);
+    hosts::terminal::CellPicture fresh(console::kRows, console::kCols);
     view.Draw(board, console::ScreenDamage(), true, true, fresh);
     terminal.Show(fresh);
   });
@@ -175,8 +176,8 @@ BENCHMARK(BM_TextBoardRedrawnWhole);
 // One clock tick on the board: the seconds' digit changes, the cursor goes back to the entry.
 void BM_TextClockTick(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::TextView view(terminal.Depth(), terminal.Glyphs());
-  console::Picture picture(console::kRows, console::kCols);
+  hosts::terminal::TextView view(terminal.Depth(), terminal.Glyphs());
+  hosts::terminal::CellPicture picture(console::kRows, console::kCols);
   TextScreen screens[2] = {Board(), Board()};
   for (auto& screen : screens) screen.MoveTo(5, 16);
   const std::uint8_t color = screens[0].ColorAt(4, 52);
@@ -196,12 +197,13 @@ BENCHMARK(BM_TextClockTick);
 // The intro's picture drawn whole in half blocks (a mode change draws everything).
 void BM_GraphicsIntroRedrawnWhole(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::SymbolView view(terminal.Depth(), terminal.Glyphs(), console::SymbolSet::kSextants);
+  hosts::terminal::SymbolView view(terminal.Depth(), terminal.Glyphs(),
+                                   hosts::terminal::SymbolSet::kSextants);
   const console::GraphicsScreen intro = IntroPicture();
   const int rows = static_cast<int>(state.range(0)), cols = static_cast<int>(state.range(1));
   PaintFrames(state, terminal, 16, [&](long) {
     terminal.Forget();
-    console::Picture fresh(rows, cols);
+    hosts::terminal::CellPicture fresh(rows, cols);
     view.Draw(intro, console::PixelDamage::Everything(), true, 2.0, fresh);
     terminal.Show(fresh);
   });
@@ -213,8 +215,9 @@ BENCHMARK(BM_GraphicsIntroRedrawnWhole)->Args({25, 80})->Args({75, 200});
 // the damage is the whole screen, which is the work a paint did before it knew the damage.
 void BM_GraphicsOneCellChanged(benchmark::State& state) {
   ScratchTerminal terminal;
-  console::SymbolView view(terminal.Depth(), terminal.Glyphs(), console::SymbolSet::kSextants);
-  console::Picture picture(console::kRows, console::kCols);
+  hosts::terminal::SymbolView view(terminal.Depth(), terminal.Glyphs(),
+                                   hosts::terminal::SymbolSet::kSextants);
+  hosts::terminal::CellPicture picture(console::kRows, console::kCols);
   console::GraphicsScreen pictures[2] = {IntroPicture(), IntroPicture()};
   pictures[1].DrawGlyph(20, 40, console::Glyph(219), 12);
   console::PixelDamage damage;
@@ -235,12 +238,14 @@ BENCHMARK(BM_GraphicsOneCellChanged)->Arg(0)->Arg(1);
 // or for the kitty protocol (1).
 void BM_PixelsIntroWhole(benchmark::State& state) {
   const console::GraphicsScreen intro = IntroPicture();
-  const console::PixelFit fit = console::FitPixels(800, 475);
+  const hosts::terminal::PixelFit fit = hosts::terminal::FitPixels(800, 475);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const console::IndexedImage image = console::ScaleRegion(intro, fit, 0, 0, 800, 475);
-    const std::string out = state.range(0) == 0 ? console::EncodeSixel(image)
-                                                : console::EncodeKitty(image, "a=T,i=1,q=2");
+    const hosts::terminal::IndexedImage image =
+        hosts::terminal::ScaleRegion(intro, fit, 0, 0, 800, 475);
+    const std::string out = state.range(0) == 0
+                                ? hosts::terminal::EncodeSixel(image)
+                                : hosts::terminal::EncodeKitty(image, "a=T,i=1,q=2");
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -253,7 +258,7 @@ BENCHMARK(BM_PixelsIntroWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // terminal's figure is tools/bench/intro_timing.py's.
 void BM_IntroTitleHeadless(benchmark::State& state) {
   for (auto _ : state) {
-    console::HeadlessSession s([](console::Console& con) {
+    hosts::headless::HeadlessSession s([](console::Console& con) {
       rules::GameState game;
       float result = 0;
       screens::ShowIntro(con, game, result);

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   const int gap_ms = argc > 2 ? std::atoi(argv[2]) : 300;
   SteadyTime time;
   console::Loudspeaker speaker(time);
-  const auto output = console::audio::OpenOutput({}, speaker);
+  const auto output = hosts::audio::OpenOutput({}, speaker);
   if (!output->Audible()) {
     std::fprintf(stderr, "%s\n", output->Notice().c_str());
     return 1;

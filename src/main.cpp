@@ -83,12 +83,12 @@ int main(int argc, char** argv) {
 
   // The files the player named are opened before the terminal is taken, so that a name
   // that cannot be used is refused while the player can read why.
-  std::optional<console::window::PendingScreenshot> screenshot;
-  std::unique_ptr<console::audio::WavRecorder> recorder;
+  std::optional<hosts::window::PendingScreenshot> screenshot;
+  std::unique_ptr<hosts::audio::WavRecorder> recorder;
   try {
     if (!options.window.screenshot.empty()) screenshot.emplace(options.window.screenshot);
     if (!options.sound.wav_file.empty()) {
-      recorder = std::make_unique<console::audio::WavRecorder>(options.sound.wav_file);
+      recorder = std::make_unique<hosts::audio::WavRecorder>(options.sound.wav_file);
     }
   } catch (const console::FatalError& error) {
     std::fprintf(stderr, "tarvo: %s\n", error.what());
@@ -101,16 +101,15 @@ int main(int argc, char** argv) {
   bool recording_failed = false;
   int signal_number = 0;
   try {
-    std::unique_ptr<console::TerminalHost> terminal;
-    std::unique_ptr<console::WindowHost> window;
+    std::unique_ptr<hosts::terminal::TerminalHost> terminal;
+    std::unique_ptr<hosts::window::WindowHost> window;
     if (options.window.window) {
-      window = std::make_unique<console::WindowHost>(options.window.scale);
+      window = std::make_unique<hosts::window::WindowHost>(options.window.scale);
     } else {
-      terminal = std::make_unique<console::TerminalHost>(options.terminal);
+      terminal = std::make_unique<hosts::terminal::TerminalHost>(options.terminal);
     }
     console::Console con(window ? static_cast<console::Host&>(*window) : *terminal);
-    const auto sound =
-        console::audio::OpenOutput(options.sound, con.Speaker(), std::move(recorder));
+    const auto sound = hosts::audio::OpenOutput(options.sound, con.Speaker(), std::move(recorder));
     rules::GameState game;
     try {
       flow::RunGame(con, game, options.start);

@@ -29,7 +29,7 @@
 
 namespace {
 
-using console::Rgb;
+using hosts::pc_display::Rgb;
 
 // The cut: the first two letters of the band drawn from y 35, "TA", and where it stands on the
 // icon, which is 60 by 44 of the picture's pixels: square at the monitor's proportions (480
@@ -47,13 +47,13 @@ struct Cut {
 Cut CutFromTheTitleScreen() {
   rules::GameState game;
   float result = 0;
-  console::HeadlessSession session(
+  hosts::headless::HeadlessSession session(
       [&](console::Console& con) { screens::ShowIntro(con, game, result); });
   // Long enough for the whole title to be drawn; the music is playing by then.
   session.RunFor(std::chrono::seconds(2));
   session.RethrowError();
-  console::window::PcPicture picture;
-  console::window::RenderGraphics(session.Con().Graphics(), picture);
+  hosts::pc_display::PcPicture picture;
+  hosts::pc_display::RenderGraphics(session.Con().Graphics(), picture);
   Cut cut;
   for (int y = 0; y < kCutHeight; ++y) {
     for (int x = 0; x < kCutWidth; ++x) {
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     const Cut cut = CutFromTheTitleScreen();
     for (const int size : kSizes) {
       const std::vector<std::uint8_t> rgb = Scaled(cut, size);
-      const std::vector<std::uint8_t> png = console::window::EncodeRgbPng(rgb.data(), size, size);
+      const std::vector<std::uint8_t> png = hosts::window::EncodeRgbPng(rgb.data(), size, size);
       if (png.empty()) throw std::runtime_error("cannot compress the icon");
       const std::string name = std::to_string(size) + "x" + std::to_string(size);
       Write(folder / name / "apps" / "tarvo.png",

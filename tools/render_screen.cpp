@@ -31,7 +31,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::window::BlinkPhase phase;
+  hosts::pc_display::BlinkPhase phase;
   console::TextScreen screen;
   std::string files[2];
   int file_count = 0;
@@ -58,15 +58,15 @@ int main(int argc, char** argv) {
   if (file_count != 2) return Usage();
   try {
     console::DecodeScreenFile(
-        console::ReadWholeFile(files[0], console::kScreenFileHeader + console::kImageBytes),
+        hosts::posix::ReadWholeFile(files[0], console::kScreenFileHeader + console::kImageBytes),
         files[0], screen.MutableImage());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "render_screen: %s\n", error.what());
     return 1;
   }
-  console::window::PcPicture picture;
-  console::window::RenderText(screen, phase, picture);
-  const std::string failed = console::window::WritePng(files[1], picture);
+  hosts::pc_display::PcPicture picture;
+  hosts::pc_display::RenderText(screen, phase, picture);
+  const std::string failed = hosts::window::WritePng(files[1], picture);
   if (!failed.empty()) {
     std::fprintf(stderr, "render_screen: %s\n", failed.c_str());
     return 1;

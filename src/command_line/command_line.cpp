@@ -57,15 +57,15 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       if (i + 1 < argc) return Refused(std::string("unexpected argument '") + argv[i + 1] + "'");
       break;
     }
-    if (const auto taken = console::window::TakeWindowOption(argc, argv, i, options.window)) {
+    if (const auto taken = hosts::window::TakeWindowOption(argc, argv, i, options.window)) {
       if (taken->empty()) continue;
       return Refused(*taken);
     }
-    if (const auto taken = console::audio::TakeSoundOption(argc, argv, i, options.sound)) {
+    if (const auto taken = hosts::audio::TakeSoundOption(argc, argv, i, options.sound)) {
       if (taken->empty()) continue;
       return Refused(*taken);
     }
-    if (const auto taken = console::TakeTerminalOption(argc, argv, i, options.terminal)) {
+    if (const auto taken = hosts::terminal::TakeTerminalOption(argc, argv, i, options.terminal)) {
       if (taken->empty()) continue;
       return Refused(*taken);
     }
@@ -90,8 +90,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-  return std::string(kUsageStart) + console::window::kWindowUsage + console::audio::kSoundUsage +
-         console::kTerminalUsage + kUsageEnd;
+  return std::string(kUsageStart) + hosts::window::kWindowUsage + hosts::audio::kSoundUsage +
+         hosts::terminal::kTerminalUsage + kUsageEnd;
 }
 
 std::string VersionText() {

@@ -13,9 +13,9 @@ namespace command_line {
 
 // What the command line asked for: the options of the hosts and of the game's start.
 struct Options {
-  console::audio::SoundOptions sound;
-  console::window::WindowOptions window;
-  console::TerminalOptions terminal;
+  hosts::audio::SoundOptions sound;
+  hosts::window::WindowOptions window;
+  hosts::terminal::TerminalOptions terminal;
   flow::StartOptions start;
 };
 

@@ -56,7 +56,7 @@ TEST(ReadCommandLine, AValueGivenWithAnEqualsSignIsTakenAsItIs) {
   EXPECT_EQ(line.options.sound.wav_file, "tune.wav");
   EXPECT_TRUE(line.options.sound.mute);
   EXPECT_TRUE(line.options.window.window);
-  EXPECT_EQ(line.options.window.scale, console::window::ScaleMode::kInteger);
+  EXPECT_EQ(line.options.window.scale, hosts::window::ScaleMode::kInteger);
   EXPECT_TRUE(line.options.start.intro_now);
 }
 

@@ -19,7 +19,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // Polls keys until `count` non-empty keys were read, recording them.
-HeadlessSession::Game ReadKeys(std::vector<KeyText>& keys, std::size_t count) {
+hosts::headless::HeadlessSession::Game ReadKeys(std::vector<KeyText>& keys, std::size_t count) {
   return [&keys, count](Console& con) {
     while (keys.size() < count) {
       KeyText key = con.PollKey();
@@ -31,7 +31,7 @@ HeadlessSession::Game ReadKeys(std::vector<KeyText>& keys, std::size_t count) {
 TEST(ConsoleKeys, KeyEventOnTakesTheKeyBeforeTheBuffer) {
   std::vector<KeyText> keys;
   int f1_runs = 0;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.ArmKeyEvent(1, [&] { ++f1_runs; });
     con.KeyEvents(1, Switch::kOn);
     while (keys.empty()) {
@@ -51,7 +51,7 @@ TEST(ConsoleKeys, KeyEventOnTakesTheKeyBeforeTheBuffer) {
 TEST(ConsoleKeys, KeyPressedBeforeItsEventIsOnIsAnOrdinaryKey) {
   KeyText first;
   int f2_runs = 0;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.PutText("drawing");  // the key arrives while the game is busy
     con.ArmKeyEvent(2, [&] { ++f2_runs; });
     con.KeyEvents(2, Switch::kOn);
@@ -65,7 +65,7 @@ TEST(ConsoleKeys, KeyPressedBeforeItsEventIsOnIsAnOrdinaryKey) {
 
 TEST(ConsoleKeys, NoKeyIsLostBeyondTheFifteenOfThePcBuffer) {
   std::vector<KeyText> keys;
-  HeadlessSession s(ReadKeys(keys, 20));
+  hosts::headless::HeadlessSession s(ReadKeys(keys, 20));
   s.Type("abcdefghijklmnopqrst");
   s.RunUntilWaiting();
   std::string typed;
@@ -75,7 +75,7 @@ TEST(ConsoleKeys, NoKeyIsLostBeyondTheFifteenOfThePcBuffer) {
 
 TEST(ConsoleKeys, KeyEventTakesItsKeyHoweverManyKeysWait) {
   int f1_runs = 0;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.ArmKeyEvent(1, [&] { ++f1_runs; });
     con.KeyEvents(1, Switch::kOn);
     while (f1_runs == 0) con.PlayMusic("mb p64");  // a screen that reads no keys
@@ -96,7 +96,7 @@ TEST(ConsoleKeys, KeysBeyondTheBoundWaitUnreadUntilThereIsRoom) {
   for (std::size_t i = 0; i < typed; ++i) text += static_cast<char>('a' + i % 26);
   bool reading = false;
   std::vector<KeyText> keys;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     while (!reading) con.PlayMusic("mb p64");  // a screen that reads no keys
     ReadKeys(keys, typed)(con);
   });
@@ -116,7 +116,7 @@ TEST(ConsoleKeys, KeysBeyondTheBoundWaitUnreadUntilThereIsRoom) {
 
 TEST(ConsoleTimer, RunsOncePerEighteenTicksWhilePolling) {
   int ticks = 0;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.ArmTimerEvent(1, [&] { ++ticks; });
     con.TimerEvents(Switch::kOn);
     for (;;) con.PollKey();
@@ -134,7 +134,7 @@ TEST(ConsoleTimer, RunsOncePerEighteenTicksWhilePolling) {
 TEST(ConsoleTimer, HeldIntervalsGiveOneRunAfterOn) {
   int ticks = 0;
   bool release = false;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.ArmTimerEvent(1, [&] { ++ticks; });
     con.TimerEvents(Switch::kHeld);
     while (!release) con.PollKey();
@@ -151,7 +151,7 @@ TEST(ConsoleTimer, HeldIntervalsGiveOneRunAfterOn) {
 
 TEST(ConsoleClock, ClockTextAndSetClockFollowVirtualTime) {
   std::string before, after;
-  HeadlessSession s(At("10:15:30.50"), [&](Console& con) {
+  hosts::headless::HeadlessSession s(hosts::headless::At("10:15:30.50"), [&](Console& con) {
     before = con.ClockText();
     con.SetClock("09:00:00");
     while (con.PollKey().empty()) {
@@ -179,7 +179,7 @@ TEST(ConsoleRefusals, NameTheOperationAndTheValue) {
       {"RunCommand", [](Console& c) { c.RunCommand(std::string(125, 'x')); }},
   };
   for (const Case& c : cases) {
-    HeadlessSession s(c.call);
+    hosts::headless::HeadlessSession s(c.call);
     s.RunUntilWaiting();
     ASSERT_TRUE(s.Ended());
     try {
@@ -193,7 +193,7 @@ TEST(ConsoleRefusals, NameTheOperationAndTheValue) {
 }
 
 TEST(ConsoleCommand, RunsThroughComspecOrTheShell) {
-  HeadlessSession s([](Console& con) {
+  hosts::headless::HeadlessSession s([](Console& con) {
     con.RunCommand("kavro readme.hlp");
     con.RunCommand("kavro readme.hlp");
   });
@@ -230,7 +230,7 @@ class ScreenFileTest : public testing::Test {
 };
 
 TEST_F(ScreenFileTest, HeaderThenTheImageAndBackAgain) {
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.SetColor(15, 14);
     con.PutText("Hi");
     con.SaveTextScreen(file_);
@@ -249,7 +249,7 @@ TEST_F(ScreenFileTest, HeaderThenTheImageAndBackAgain) {
 
 TEST(ConsoleTextImage, KeptInMemoryAsTheFileHoldsItAndBackAgain) {
   std::array<std::uint8_t, kImageBytes> image{};
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     con.SetColor(15, 14);
     con.PutText("Hi");
     image = con.SaveTextImage();
@@ -269,7 +269,7 @@ TEST_F(ScreenFileTest, SymbolicLinkIsReplacedNotWrittenThrough) {
   const auto target = folder_ / "precious";
   std::ofstream(target) << "keep me";
   std::filesystem::create_symlink(target, file_);
-  HeadlessSession s([&](Console& con) { con.SaveTextScreen(file_); });
+  hosts::headless::HeadlessSession s([&](Console& con) { con.SaveTextScreen(file_); });
   s.RunUntilWaiting();
   s.RethrowError();
   EXPECT_FALSE(std::filesystem::is_symlink(file_));
@@ -279,7 +279,7 @@ TEST_F(ScreenFileTest, SymbolicLinkIsReplacedNotWrittenThrough) {
 
 TEST_F(ScreenFileTest, ShortOrForeignFilesAreRefusedAndLongLengthsClamped) {
   std::ofstream(file_, std::ios::binary) << "hello";
-  HeadlessSession s([&](Console& con) { con.LoadTextScreen(file_); });
+  hosts::headless::HeadlessSession s([&](Console& con) { con.LoadTextScreen(file_); });
   s.RunUntilWaiting();
   EXPECT_THROW(s.RethrowError(), FatalError);
 
@@ -288,7 +288,7 @@ TEST_F(ScreenFileTest, ShortOrForeignFilesAreRefusedAndLongLengthsClamped) {
   std::copy(std::begin(header), std::end(header), big.begin());
   std::ofstream(file_, std::ios::binary)
       .write(big.data(), static_cast<std::streamsize>(big.size()));
-  HeadlessSession t([&](Console& con) { con.LoadTextScreen(file_); });
+  hosts::headless::HeadlessSession t([&](Console& con) { con.LoadTextScreen(file_); });
   t.RunUntilWaiting();
   t.RethrowError();
   EXPECT_EQ(t.Text(25, 80, 1), "Z");
@@ -296,7 +296,7 @@ TEST_F(ScreenFileTest, ShortOrForeignFilesAreRefusedAndLongLengthsClamped) {
 
 TEST(ConsoleRunMarker, ReadsZeroUntilSet) {
   int before = -1, after = -1;
-  HeadlessSession s([&](Console& con) {
+  hosts::headless::HeadlessSession s([&](Console& con) {
     before = con.FirstRunMarker();
     con.SetFirstRunMarker(67);
     after = con.FirstRunMarker();

@@ -315,7 +315,8 @@ class GraphicsConsoleTest : public testing::Test {
     }
   }
 
-  std::unique_ptr<HeadlessHost> host_ = std::make_unique<HeadlessHost>();
+  std::unique_ptr<hosts::headless::HeadlessHost> host_ =
+      std::make_unique<hosts::headless::HeadlessHost>();
   std::unique_ptr<Console> console_ = std::make_unique<Console>(*host_);
 };
 

@@ -16,11 +16,11 @@ class KeyboardTest : public testing::Test {
 };
 
 TEST_F(KeyboardTest, KeysComeOutInTheOrderPressedAndAnEmptyTextIsNoKey) {
-  for (const KeyText& key : {CharKey('a'), ScanKey(scan::kUp), KeyText{}, CharKey(13)}) {
+  for (const KeyText& key : {CharKey('a'), ScanKey(console::scan::kUp), KeyText{}, CharKey(13)}) {
     keyboard_.Press(key);
   }
   EXPECT_EQ(keyboard_.Pop(), CharKey('a'));
-  EXPECT_EQ(keyboard_.Pop(), ScanKey(scan::kUp));
+  EXPECT_EQ(keyboard_.Pop(), ScanKey(console::scan::kUp));
   EXPECT_EQ(keyboard_.Pop(), CharKey(13));
   EXPECT_TRUE(keyboard_.Empty());
   EXPECT_EQ(keyboard_.Pop(), KeyText{});
@@ -36,10 +36,10 @@ TEST_F(KeyboardTest, AFunctionKeyWhoseEventIsOnNeverReachesTheBuffer) {
       {1, Switch::kOn, FunctionKey(1), false},
       {10, Switch::kOn, FunctionKey(10), false},
       {1, Switch::kOff, FunctionKey(1), true},
-      {1, Switch::kOn, FunctionKey(2), true},           // another key's event
-      {1, Switch::kOn, ScanKey(scan::kShiftF1), true},  // Shift+F1 is no F1
-      {1, Switch::kOn, FunctionKey(11), true},          // F11 has no event
-      {1, Switch::kOn, KeyText{'\0', ';', 'x'}, true},  // no key text of F1
+      {1, Switch::kOn, FunctionKey(2), true},                    // another key's event
+      {1, Switch::kOn, ScanKey(console::scan::kShiftF1), true},  // Shift+F1 is no F1
+      {1, Switch::kOn, FunctionKey(11), true},                   // F11 has no event
+      {1, Switch::kOn, KeyText{'\0', ';', 'x'}, true},           // no key text of F1
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "event " << c.event << ", key " << int(c.key.back()));

@@ -21,7 +21,7 @@ using std::chrono::seconds;
 // A clock tick's run of writes while the game waits is shown as one frame: the host never
 // sees the cursor hidden at the clock, only the finished tick with the cursor back in place.
 TEST(ConsolePresent, AClockTickWhileWaitingIsOneFrame) {
-  HeadlessSession s([](Console& con) {
+  hosts::headless::HeadlessSession s([](Console& con) {
     con.ArmTimerEvent(1, [&con] {
       con.MoveCursor(4, 52, 0, 1, 0);
       con.PutLine("10:00:01");
@@ -44,7 +44,7 @@ TEST(ConsolePresent, AClockTickWhileWaitingIsOneFrame) {
 
 // A game that keeps busy still shows its progress: at the latest about 16 ms after a change.
 TEST(ConsolePresent, ABusyGameIsShownAsItGoes) {
-  HeadlessSession s([](Console& con) {
+  hosts::headless::HeadlessSession s([](Console& con) {
     // Each operation costs a microsecond of virtual time: 50 ms of writing without a wait.
     for (int i = 0; i < 50'000; ++i) con.PutText("x");
     for (;;) con.PollKey();
@@ -61,7 +61,7 @@ TEST(ConsolePresent, TheDamageCoversEveryChangeSinceTheLastPresent) {
   using test_support::Between;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 random(seed);
-    auto host = std::make_unique<HeadlessHost>();
+    auto host = std::make_unique<hosts::headless::HeadlessHost>();
     auto con = std::make_unique<Console>(*host);
     std::optional<TextScreen> shown_text;
     auto shown_graphics = std::make_unique<std::optional<GraphicsScreen>>();

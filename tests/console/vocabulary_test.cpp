@@ -24,7 +24,7 @@ TEST(CursorShapes, MoveCursorWithAShapeSetsItsLinesAndMoves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TextScreen by_shape, by_numbers;
-    HeadlessSession s([&](Console& con) {
+    hosts::headless::HeadlessSession s([&](Console& con) {
       con.MoveCursor(3, 42, c.shape);
       by_shape = con.Text();
       con.SetScreenMode(kGraphicsMode);

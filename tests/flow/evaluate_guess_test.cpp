@@ -26,27 +26,28 @@ class TurnsTest : public testing::Test {
   void Play(const std::vector<std::string>& entries) {
     game_.secretDigits = {0, 1, 2, 3, 4};
     game_.secretText = "1234";
-    session_ = std::make_unique<console::HeadlessSession>([this, entries](console::Console& con) {
-      con.SetScrollRows(1, 25);
-      con.SetColor(15, 14);
-      con.Speaker().AddSink(sound_);
-      for (const std::string& entry : entries) {
-        game_.entryText = entry;
-        sound_.turns.emplace_back();
-        outcomes_.push_back(EvaluateGuess(con, game_));
-      }
-      con.Speaker().RemoveSink(sound_);
-    });
+    session_ =
+        std::make_unique<hosts::headless::HeadlessSession>([this, entries](console::Console& con) {
+          con.SetScrollRows(1, 25);
+          con.SetColor(15, 14);
+          con.Speaker().AddSink(sound_);
+          for (const std::string& entry : entries) {
+            game_.entryText = entry;
+            sound_.turns.emplace_back();
+            outcomes_.push_back(EvaluateGuess(con, game_));
+          }
+          con.Speaker().RemoveSink(sound_);
+        });
     session_->RunUntilWaiting();
     ASSERT_TRUE(session_->Ended());
     session_->RethrowError();
   }
-  console::HeadlessSession& s() { return *session_; }
+  hosts::headless::HeadlessSession& s() { return *session_; }
 
   rules::GameState game_;
   Recorder sound_;
   std::vector<rules::TurnOutcome> outcomes_;
-  std::unique_ptr<console::HeadlessSession> session_;
+  std::unique_ptr<hosts::headless::HeadlessSession> session_;
 };
 
 TEST_F(TurnsTest, ResultFormsFromColumnTwentyNine) {

@@ -21,8 +21,8 @@ using std::chrono::seconds;
 class GameTest : public testing::Test {
  protected:
   void Start(std::optional<int> marker = std::nullopt) {
-    session_ = std::make_unique<console::HeadlessSession>(
-        console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+    session_ = std::make_unique<hosts::headless::HeadlessSession>(
+        hosts::headless::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
     session_->Host().SetMarker(marker);
     // Without the marker the intro plays its tunes until F1 continues.
     if (marker != 67) session_->Host().KeyAt(seconds(1), FunctionKey(1));
@@ -37,10 +37,10 @@ class GameTest : public testing::Test {
     for (const auto& key : keys) s().Press(key);
     s().RunUntilWaiting();
   }
-  console::HeadlessSession& s() { return *session_; }
+  hosts::headless::HeadlessSession& s() { return *session_; }
 
   rules::GameState game_;
-  std::unique_ptr<console::HeadlessSession> session_;
+  std::unique_ptr<hosts::headless::HeadlessSession> session_;
 };
 
 TEST_F(GameTest, FirstStartAsksTheNameAtRowThreeAndSetsTheMarker) {
@@ -52,8 +52,8 @@ TEST_F(GameTest, FirstStartAsksTheNameAtRowThreeAndSetsTheMarker) {
 }
 
 TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
-  session_ = std::make_unique<console::HeadlessSession>(
-      console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+  session_ = std::make_unique<hosts::headless::HeadlessSession>(
+      hosts::headless::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
   s().Host().KeyAt(seconds(1), FunctionKey(2));
   s().RunFor(seconds(10));
   ASSERT_TRUE(s().Ended());
@@ -64,11 +64,11 @@ TEST_F(GameTest, F2AtTheIntroEndsInTextModeWithTheMarkerUnset) {
 
 // Where the marker cannot be read or stored the intro simply shows, and the game goes on.
 TEST_F(GameTest, AMarkerThatCannotBeReadOrStoredShowsTheIntroAndTheGameGoesOn) {
-  using Step = console::HeadlessFiles::Step;
+  using Step = hosts::headless::HeadlessFiles::Step;
   for (const Step failing : {Step::kMarkerRead, Step::kMarkerWrite}) {
     SCOPED_TRACE(failing == Step::kMarkerRead ? "read" : "write");
-    session_ = std::make_unique<console::HeadlessSession>(
-        console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+    session_ = std::make_unique<hosts::headless::HeadlessSession>(
+        hosts::headless::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
     s().Host().SetMarker(failing == Step::kMarkerRead ? std::optional<int>(67) : std::nullopt);
     s().Host().Files().Fail(failing);
     s().Host().KeyAt(seconds(1), FunctionKey(1));
@@ -144,8 +144,8 @@ TEST_F(GameTest, SecondStartGoesStraightToTheBoardAndAsksTheNameAgain) {
 }
 
 TEST_F(GameTest, IntroNowShowsTheTitleScreenThoughTheMarkerSaysItWasShown) {
-  session_ = std::make_unique<console::HeadlessSession>(
-      console::At("10:15:30.00"),
+  session_ = std::make_unique<hosts::headless::HeadlessSession>(
+      hosts::headless::At("10:15:30.00"),
       [this](console::Console& con) { RunGame(con, game_, StartOptions{.intro_now = true}); });
   s().Host().SetMarker(67);
   s().RunFor(milliseconds(500));

@@ -33,7 +33,7 @@ namespace board = screens::board;
 
 namespace fs = std::filesystem;
 using console::FunctionKey;
-using FileStep = console::HeadlessFiles::Step;
+using FileStep = hosts::headless::HeadlessFiles::Step;
 using std::chrono::seconds;
 
 using Bytes = std::vector<unsigned char>;
@@ -58,8 +58,8 @@ class HelpTest : public testing::Test {
   // A board with the clock running, a history line, and the cursor at (row, col); then Help,
   // with the screen recorded just before and just after it.
   void PrepareHelp(int row = 5, int col = 18) {
-    session_ = std::make_unique<console::HeadlessSession>(
-        console::At("10:15:30.00"), [this, row, col](console::Console& con) {
+    session_ = std::make_unique<hosts::headless::HeadlessSession>(
+        hosts::headless::At("10:15:30.00"), [this, row, col](console::Console& con) {
           game_.playerName = "Ann";
           screens::DrawBoard(con, game_);
           con.ArmTimerEvent(1, [&con, this] { ClockTick(con, game_); });
@@ -97,13 +97,13 @@ class HelpTest : public testing::Test {
     EXPECT_EQ(after_.RawCol(), before_.RawCol());
     EXPECT_EQ(after_.Cursor(), before_.Cursor());
   }
-  console::HeadlessSession& s() { return *session_; }
+  hosts::headless::HeadlessSession& s() { return *session_; }
 
   testing_support::ScratchFolder scratch_{"tarvo-help"};  // outlives the session
   rules::GameState game_;
   console::TextScreen before_, after_;
   Step next_ = Step::kEnd;
-  std::unique_ptr<console::HeadlessSession> session_;
+  std::unique_ptr<hosts::headless::HeadlessSession> session_;
 };
 
 TEST_F(HelpTest, RoundTripKeepsBoardAndCursorAndDeletesTheFile) {
@@ -288,8 +288,8 @@ TEST_F(HelpTest, InterpreterThatCannotStartGivesTheBoardBack) {
 
 // F1 in the input loop: Help, then the entry again with an empty field, the game going on.
 TEST_F(HelpTest, F1OnTheBoardReturnsToTheEntry) {
-  session_ = std::make_unique<console::HeadlessSession>(
-      console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+  session_ = std::make_unique<hosts::headless::HeadlessSession>(
+      hosts::headless::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
   s().Host().SetMarker(67);
   s().Type("Ann\r12");
   s().RunUntilWaiting();
@@ -308,8 +308,8 @@ TEST_F(HelpTest, F1OnTheBoardReturnsToTheEntry) {
 }
 
 TEST_F(HelpTest, ClockJumpsToTheCurrentTimeAfterALongViewerRun) {
-  session_ = std::make_unique<console::HeadlessSession>(
-      console::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+  session_ = std::make_unique<hosts::headless::HeadlessSession>(
+      hosts::headless::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
   s().Host().SetMarker(67);
   s().Type("Ann\r");
   s().Advance(seconds(2));

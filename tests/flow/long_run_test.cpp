@@ -102,7 +102,7 @@ std::string Result(const std::string& guess, const std::string& secret) {
 class LongRunTest : public testing::Test {
  protected:
   void Start(double time_of_day) {
-    session_ = std::make_unique<console::HeadlessSession>(
+    session_ = std::make_unique<hosts::headless::HeadlessSession>(
         time_of_day, [this](console::Console& con) { RunGame(con, game_); });
     s().Host().SetMarker(kIntroShown);
     s().Type("Ann\r");
@@ -131,11 +131,11 @@ class LongRunTest : public testing::Test {
           << shown[i - 1] << " then " << shown[i];
     }
   }
-  console::HeadlessSession& s() { return *session_; }
+  hosts::headless::HeadlessSession& s() { return *session_; }
 
   testing_support::ScratchFolder scratch_{"tarvo-long"};  // outlives the session
   rules::GameState game_;
-  std::unique_ptr<console::HeadlessSession> session_;
+  std::unique_ptr<hosts::headless::HeadlessSession> session_;
 };
 
 // --- a day of play ---------------------------------------------------------------------------
@@ -285,7 +285,7 @@ class Player {
 };
 
 TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
-  Start(console::At("10:00:00.00"));
+  Start(hosts::headless::At("10:00:00.00"));
   Player player(20240607);
   const Nanos day = hours(24);
   const Nanos begin = s().Host().Now();
@@ -351,7 +351,7 @@ TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
 // --- ten thousand guesses ------------------------------------------------------------------
 
 TEST_F(LongRunTest, TenThousandGuessesScrollTheHistoryAndCountOn) {
-  Start(console::At("10:15:30.00"));
+  Start(hosts::headless::At("10:15:30.00"));
   const std::string secret = game_.secretText;
   const console::TextScreen before = s().Screen();
   std::vector<std::string> guesses;
@@ -392,7 +392,7 @@ TEST_F(LongRunTest, TenThousandGuessesScrollTheHistoryAndCountOn) {
 // --- midnight --------------------------------------------------------------------------------
 
 TEST_F(LongRunTest, ElapsedPassesFromTwentyThreeFiftyNineFiftyNineToMidnight) {
-  Start(console::At("23:59:50.00"));
+  Start(hosts::headless::At("23:59:50.00"));
   s().Advance(seconds(2));  // the field shows the time from the first tick on
   const std::string start = s().Text(3, 52, 8);
   const std::vector<std::string> shown = ClockFieldOver(seconds(13));
@@ -410,13 +410,14 @@ TEST_F(LongRunTest, TickByteAndClockSecondsWrapAtMidnight) {
   // Samples every 10 ms from 23:59:50, across the wrap of the byte at tick 6144 x 256 and
   // across midnight, where the count of ticks since midnight starts again from 0.
   std::vector<std::pair<double, int>> samples;
-  console::HeadlessSession session(console::At("23:59:50.00"), [&](console::Console& con) {
-    console::TimeSource& time = con.Speaker().Time();
-    for (int i = 0; i < 1500; ++i) {
-      samples.emplace_back(con.ClockSeconds(), con.TickByte());
-      time.WaitUntil(time.Now() + milliseconds(10), console::TimeSource::WaitFor::kSound);
-    }
-  });
+  hosts::headless::HeadlessSession session(
+      hosts::headless::At("23:59:50.00"), [&](console::Console& con) {
+        console::TimeSource& time = con.Speaker().Time();
+        for (int i = 0; i < 1500; ++i) {
+          samples.emplace_back(con.ClockSeconds(), con.TickByte());
+          time.WaitUntil(time.Now() + milliseconds(10), console::TimeSource::WaitFor::kSound);
+        }
+      });
   session.RunUntilWaiting();
   ASSERT_TRUE(session.Ended());
   session.RethrowError();
@@ -445,7 +446,7 @@ TEST_F(LongRunTest, TickByteAndClockSecondsWrapAtMidnight) {
 }
 
 TEST_F(LongRunTest, PauseAcrossMidnightSetsTheClockBackAndRunsIntoTheNewDay) {
-  Start(console::At("23:59:40.00"));
+  Start(hosts::headless::At("23:59:40.00"));
   s().Advance(seconds(5));
   Keys({FunctionKey(2)});
   const std::string paused = game_.pausedClock;

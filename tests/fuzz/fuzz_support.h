@@ -24,7 +24,7 @@ inline void Expect(bool ok, const char* what) {
 // wait ever stops, so virtual time jumps to each deadline and the game runs on the calling
 // thread until the code under test returns.
 struct Machine {
-  console::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   console::Console con{host};
   Machine() { host.SetLimit(console::Nanos::max()); }
 };

@@ -50,7 +50,8 @@ const std::array<KeyText, 36> kKeys = {
 };
 
 // The game ended: the player must have asked for it.
-void ExpectAskedToEnd(console::HeadlessSession& s, const rules::GameState& game, bool intro) {
+void ExpectAskedToEnd(hosts::headless::HeadlessSession& s, const rules::GameState& game,
+                      bool intro) {
   if (s.Error()) {
     try {
       s.RethrowError();
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool intro = (data[0] & 1) == 0;
   const double time_of_day = (data[0] >> 1) * 675.0;
   rules::GameState game;
-  console::HeadlessSession s(time_of_day, [&](console::Console& con) { flow::RunGame(con, game); });
+  hosts::headless::HeadlessSession s(time_of_day,
+                                     [&](console::Console& con) { flow::RunGame(con, game); });
   if (!intro) s.Host().SetMarker(kIntroShown);
   s.RunFor(milliseconds(100));
 

@@ -15,10 +15,10 @@
 
 namespace {
 
-using console::InputDecoder;
-using console::InputEvent;
 using console::KeyText;
 using console::Nanos;
+using hosts::terminal::InputDecoder;
+using hosts::terminal::InputEvent;
 
 void ExpectKeyText(const KeyText& key) {
   fuzz::Expect(key.size() == 1 || key.size() == 2, "a key text of neither one nor two bytes");

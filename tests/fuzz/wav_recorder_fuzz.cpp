@@ -20,7 +20,7 @@
 namespace {
 
 using console::Nanos;
-using console::audio::WavRecorder;
+using hosts::audio::WavRecorder;
 
 constexpr std::size_t kMostRoom = 256 << 10;  // bytes: a second and a half at 44100 Hz
 constexpr std::int64_t kSecond = 1'000'000'000;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (failed_before) {
     fuzz::Expect(recorder->Samples() == samples_before, "a stopped recording changed");
   } else if (recorder->Error().empty()) {
-    fuzz::Expect(recorder->Samples() == console::audio::NanosToSamples(end, rate),
+    fuzz::Expect(recorder->Samples() == hosts::audio::NanosToSamples(end, rate),
                  "the recording does not end at its end");
   }
   for (std::size_t at = 44; at + 1 < disk->bytes.size(); at += 2) {

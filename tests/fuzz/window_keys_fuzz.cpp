@@ -23,8 +23,8 @@
 
 namespace {
 
-using console::window::KeyTranslator;
-using console::window::WindowCommand;
+using hosts::window::KeyTranslator;
+using hosts::window::WindowCommand;
 
 void ExpectKeyText(const console::KeyText& key) {
   fuzz::Expect(key.size() == 1 || key.size() == 2, "a key text of neither one nor two bytes");
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const KeyTranslator::Press press = translator.Pressed(scancode, key, mod);
       fuzz::Expect(press.command == WindowCommand::kNone || !press.key,
                    "a press that is both a window command and a key");
-      fuzz::Expect(press.command == console::window::CommandFor(key, mod),
+      fuzz::Expect(press.command == hosts::window::CommandFor(key, mod),
                    "the translator's command is not the press's");
       if (press.key) {
         ExpectKeyText(*press.key);
-        fuzz::Expect(press.key == console::window::KeyFromPress(scancode, key, mod),
+        fuzz::Expect(press.key == hosts::window::KeyFromPress(scancode, key, mod),
                      "the translator's key is not the press's");
       }
       const bool plain = (mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       const std::string text = in.ConsumeRandomLengthString(16);
       const std::vector<console::KeyText> keys = translator.Typed(text);
-      const std::vector<console::KeyText> all = console::window::KeysFromText(text);
+      const std::vector<console::KeyText> all = hosts::window::KeysFromText(text);
       const bool right_alt_waited = std::exchange(right_alt_waits, false);  // one text ends it
       fuzz::Expect(all.size() <= Characters(text), "more keys than characters typed");
       for (const auto& key : all) {

@@ -42,10 +42,10 @@ struct SameKey {
 };
 
 std::vector<KeyText> FromTerminal(const std::string& bytes) {
-  InputDecoder decoder;
+  hosts::terminal::InputDecoder decoder;
   decoder.Feed(bytes, Nanos(0));
-  std::vector<InputEvent> events;
-  decoder.Take(InputDecoder::kStringWait, events);  // every wait has passed
+  std::vector<hosts::terminal::InputEvent> events;
+  decoder.Take(hosts::terminal::InputDecoder::kStringWait, events);  // every wait has passed
   std::vector<KeyText> keys;
   for (const auto& event : events) {
     if (const auto* key = std::get_if<KeyText>(&event)) keys.push_back(*key);
@@ -54,10 +54,10 @@ std::vector<KeyText> FromTerminal(const std::string& bytes) {
 }
 
 std::vector<KeyText> FromWindow(const SdlKey& press) {
-  window::KeyTranslator translator;
+  hosts::window::KeyTranslator translator;
   std::vector<KeyText> keys;
   const auto pressed = translator.Pressed(press.scancode, press.key, press.mod);
-  EXPECT_EQ(pressed.command, window::WindowCommand::kNone);
+  EXPECT_EQ(pressed.command, hosts::window::WindowCommand::kNone);
   if (pressed.key) keys.push_back(*pressed.key);
   if (press.text[0] != '\0') {
     for (const auto& key : translator.Typed(press.text)) keys.push_back(key);
@@ -66,10 +66,10 @@ std::vector<KeyText> FromWindow(const SdlKey& press) {
 }
 
 std::vector<KeyText> FromPage(const PageKey& press) {
-  const web::BrowserKey key{press.key, (press.mods & kShift) != 0, (press.mods & kCtrl) != 0,
-                            (press.mods & kAlt) != 0, false};
+  const hosts::web::BrowserKey key{press.key, (press.mods & kShift) != 0, (press.mods & kCtrl) != 0,
+                                   (press.mods & kAlt) != 0, false};
   std::vector<KeyText> keys;
-  if (const auto text = web::KeyFromBrowser(key)) keys.push_back(*text);
+  if (const auto text = hosts::web::KeyFromBrowser(key)) keys.push_back(*text);
   return keys;
 }
 

@@ -58,7 +58,7 @@ TEST(DrawDigit, TheLastGeneratorValueBelowOnePicksPosition10) {
 
 // Draws a secret on the headless host, whose clock starts at `time_of_day`.
 GameState SecretAt(double time_of_day) {
-  console::HeadlessHost host(time_of_day);
+  hosts::headless::HeadlessHost host(time_of_day);
   console::Console con(host);
   GameState game;
   game.secretText = "stale";
@@ -104,7 +104,7 @@ TEST(ChooseSecret, FollowsTheDrawStepsFromTheClockSeed) {
   for (const Start start :
        {Start{36930.004, 36930.0}, Start{3600.504, 3600.5}, Start{86399.004, 86399.0}}) {
     SCOPED_TRACE(start.time_of_day);
-    console::HeadlessHost host(start.time_of_day);
+    hosts::headless::HeadlessHost host(start.time_of_day);
     console::Console con(host);
     const int tick = con.TickByte();
     GameState game;
@@ -128,7 +128,7 @@ TEST(ChooseSecret, FollowsTheDrawStepsFromTheClockSeed) {
 TEST(ChooseSecret, WhileTheTickByteIsZeroDrawsWaitForTheNextTick) {
   // At midnight the tick byte is 0: the first digit is 0, and the others can only come once
   // the tick count has moved on.
-  console::HeadlessHost host(0.0);
+  hosts::headless::HeadlessHost host(0.0);
   console::Console con(host);
   ASSERT_EQ(con.TickByte(), 0);
   GameState game;

@@ -50,7 +50,7 @@ const std::vector<Span> kBoard = {
     {25, 75, " Quit ", 7, 1},
 };
 
-void ExpectSpans(const console::HeadlessSession& s, const std::vector<Span>& spans) {
+void ExpectSpans(const hosts::headless::HeadlessSession& s, const std::vector<Span>& spans) {
   for (const Span& span : spans) {
     for (std::size_t i = 0; i < span.text.size(); ++i) {
       const int col = span.col + static_cast<int>(i);
@@ -65,8 +65,8 @@ void ExpectSpans(const console::HeadlessSession& s, const std::vector<Span>& spa
 TEST(DrawBoard, EveryCellAsTheLayoutTableSays) {
   rules::GameState game;
   game.playerName = "Ann";
-  console::HeadlessSession s(console::At("10:15:30.00"),
-                             [&](console::Console& con) { DrawBoard(con, game); });
+  hosts::headless::HeadlessSession s(hosts::headless::At("10:15:30.00"),
+                                     [&](console::Console& con) { DrawBoard(con, game); });
   s.RunUntilWaiting();
   ASSERT_TRUE(s.Ended());
   s.RethrowError();
@@ -96,7 +96,7 @@ TEST(DrawBoard, AsksTheNameOnlyWhileItIsEmptyAndKeepsWhatEnterLineReturns) {
                {{"Q", console::FunctionKey(2)}, console::FunctionKey(2)}};
   for (const Case& c : cases) {
     rules::GameState game;
-    console::HeadlessSession s([&](console::Console& con) { DrawBoard(con, game); });
+    hosts::headless::HeadlessSession s([&](console::Console& con) { DrawBoard(con, game); });
     for (const auto& key : c.keys) s.Press(key);
     s.RunUntilWaiting();
     ASSERT_TRUE(s.Ended()) << c.name;
@@ -106,7 +106,7 @@ TEST(DrawBoard, AsksTheNameOnlyWhileItIsEmptyAndKeepsWhatEnterLineReturns) {
 
 TEST(DrawBoard, TwentyCharacterNameEndsInColumnThirtyFive) {
   rules::GameState game;
-  console::HeadlessSession s([&](console::Console& con) { DrawBoard(con, game); });
+  hosts::headless::HeadlessSession s([&](console::Console& con) { DrawBoard(con, game); });
   s.Type("ABCDEFGHIJKLMNOPQRSTUV\r");  // the 21st and 22nd are not taken
   s.RunUntilWaiting();
   EXPECT_EQ(game.playerName, "ABCDEFGHIJKLMNOPQRST");
@@ -114,7 +114,7 @@ TEST(DrawBoard, TwentyCharacterNameEndsInColumnThirtyFive) {
 }
 
 TEST(StatusBar, RedrawnOverAnyRowGivesTheSameRowWithoutScrolling) {
-  console::HeadlessSession s([&](console::Console& con) {
+  hosts::headless::HeadlessSession s([&](console::Console& con) {
     con.SetScrollRows(1, 25);
     con.SetColor(15, 4);
     con.MoveCursor(25, 1);

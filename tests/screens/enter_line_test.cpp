@@ -26,12 +26,12 @@ struct Entry {
 };
 
 Entry RunEntry(const std::vector<KeyText>& keys, float max_length, float row = 5, float column = 16,
-               console::HeadlessSession** keep = nullptr) {
+               hosts::headless::HeadlessSession** keep = nullptr) {
   Entry entry;
   entry.row = row;
   entry.column = column;
   entry.max_length = max_length;
-  auto* s = new console::HeadlessSession([&entry](console::Console& con) {
+  auto* s = new hosts::headless::HeadlessSession([&entry](console::Console& con) {
     con.SetScrollRows(1, 25);
     EnterLine(con, entry.text, entry.row, entry.column, entry.max_length);
   });
@@ -60,9 +60,9 @@ class EnterLineKeys : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(EnterLineKeys, ResultAndScreen) {
   const EntryCase& c = GetParam();
-  console::HeadlessSession* s = nullptr;
+  hosts::headless::HeadlessSession* s = nullptr;
   const Entry entry = RunEntry(c.keys, c.max_length, 5, 16, &s);
-  std::unique_ptr<console::HeadlessSession> owner(s);
+  std::unique_ptr<hosts::headless::HeadlessSession> owner(s);
   EXPECT_EQ(entry.text, c.text);
   EXPECT_EQ(entry.max_length, c.max_length_after);
   EXPECT_EQ(s->Text(5, 16, static_cast<int>(c.screen.size())), c.screen);
@@ -119,9 +119,9 @@ TEST(EnterLine, RightArrowAddsBlanksWhileShorterThanEighteenWithLimitTwenty) {
 }
 
 TEST(EnterLine, EchoMovesRowAndColumnWithTheCursorAndSetsTheEntryCursor) {
-  console::HeadlessSession* s = nullptr;
+  hosts::headless::HeadlessSession* s = nullptr;
   const Entry entry = RunEntry({"4", "2", kEnter}, 4, 5, 16, &s);
-  std::unique_ptr<console::HeadlessSession> owner(s);
+  std::unique_ptr<hosts::headless::HeadlessSession> owner(s);
   EXPECT_EQ(entry.row, 5);
   EXPECT_EQ(entry.column, 18);
   const console::CursorShape shape = s->Screen().Cursor();
@@ -131,9 +131,9 @@ TEST(EnterLine, EchoMovesRowAndColumnWithTheCursorAndSetsTheEntryCursor) {
 }
 
 TEST(EnterLine, CtrlLClearsTheScrollRowsAndTheEntryGoesOnAtTheirTopLeft) {
-  console::HeadlessSession* s = nullptr;
+  hosts::headless::HeadlessSession* s = nullptr;
   const Entry entry = RunEntry({"1", "\x0C", "2", kEnter}, 4, 5, 16, &s);
-  std::unique_ptr<console::HeadlessSession> owner(s);
+  std::unique_ptr<hosts::headless::HeadlessSession> owner(s);
   EXPECT_EQ(entry.text,
             "1\x0C"
             "2");
@@ -144,9 +144,9 @@ TEST(EnterLine, CtrlLClearsTheScrollRowsAndTheEntryGoesOnAtTheirTopLeft) {
 }
 
 TEST(EnterLine, EraseAfterAControlCodeLeftTheCursorInColumnOneKeepsGoing) {
-  console::HeadlessSession* s = nullptr;
+  hosts::headless::HeadlessSession* s = nullptr;
   const Entry entry = RunEntry({"\x0B", kBackspace, kLeft, "7", kEnter}, 4, 5, 16, &s);
-  std::unique_ptr<console::HeadlessSession> owner(s);
+  std::unique_ptr<hosts::headless::HeadlessSession> owner(s);
   EXPECT_EQ(entry.text, "7");
   EXPECT_EQ(s->Text(1, 1, 1), "7");
 }

@@ -32,7 +32,7 @@ class IntroTest : public testing::Test {
     game_ = {};
     returned_ = false;
     result_ = result;
-    session_ = std::make_unique<console::HeadlessSession>([this](console::Console& con) {
+    session_ = std::make_unique<hosts::headless::HeadlessSession>([this](console::Console& con) {
       ShowIntro(con, game_, result_);
       returned_at_ = con.Speaker().Time().Now();
       for (const auto& entry : con.Speaker().Queued()) {
@@ -45,7 +45,7 @@ class IntroTest : public testing::Test {
   void KeyAt(seconds at, console::KeyText key) { s().Host().KeyAt(at, std::move(key)); }
   // Runs until virtual time `at` (from the start).
   void RunTo(seconds at) { s().RunFor(at - s().Host().Now()); }
-  console::HeadlessSession& s() { return *session_; }
+  hosts::headless::HeadlessSession& s() { return *session_; }
 
   rules::GameState game_;
   float result_ = 0;
@@ -53,7 +53,7 @@ class IntroTest : public testing::Test {
   console::Nanos returned_at_{};
   int last_note_ = 0;
   console::KeyText key_after_;
-  std::unique_ptr<console::HeadlessSession> session_;
+  std::unique_ptr<hosts::headless::HeadlessSession> session_;
 };
 
 TEST_F(IntroTest, ChoiceDuringTheMusicEndsAtTheTestAfterTheTuneBeingQueued) {

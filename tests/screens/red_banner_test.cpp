@@ -31,7 +31,7 @@ const BannerCase kBanners[] = {
 TEST(RedBanner, TakesTheWholeStatusRowInWhiteOnRedWithTheCursorHidden) {
   for (const BannerCase& c : kBanners) {
     SCOPED_TRACE(c.name);
-    console::HeadlessSession s([&](console::Console& con) {
+    hosts::headless::HeadlessSession s([&](console::Console& con) {
       con.SetScrollRows(1, 25);
       con.MoveCursor(5, 16, console::kBoardCursor);
       StatusBar(con);

@@ -27,7 +27,7 @@ constexpr std::uint8_t kLegendColor = 0x4F;  // white on red
 
 // Row 25 as StatusBar draws it, characters then color bytes.
 std::string StatusBarRow() {
-  auto host = std::make_unique<console::HeadlessHost>();
+  auto host = std::make_unique<hosts::headless::HeadlessHost>();
   auto con = std::make_unique<console::Console>(*host);
   con->SetScrollRows(1, 25);
   StatusBar(*con);
@@ -47,24 +47,25 @@ class WinTest : public testing::Test {
     game_.playerName = name;
     returned_ = false;
     result_ = -1;
-    session_ = std::make_unique<console::HeadlessSession>([this, seed](console::Console& con) {
-      con.SetScrollRows(1, 25);
-      con.SetColor(15, 14);
-      con.ClearScreen();
-      StatusBar(con);
-      con.SetColor(15, 14);
-      con.SeedRandom(seed);
-      con.ArmKeyEvent(3, [&con] {
-        con.SetColor(7, 0);
-        con.MoveCursor(25, 1);
-        con.PutText("####");
-      });
-      con.KeyEvents(3, console::Switch::kOn);
-      ShowWin(con, game_, result_);
-      returned_at_ = con.Speaker().Time().Now();
-      returned_ = true;
-      while (key_after_.empty()) key_after_ = con.PollKey();
-    });
+    session_ =
+        std::make_unique<hosts::headless::HeadlessSession>([this, seed](console::Console& con) {
+          con.SetScrollRows(1, 25);
+          con.SetColor(15, 14);
+          con.ClearScreen();
+          StatusBar(con);
+          con.SetColor(15, 14);
+          con.SeedRandom(seed);
+          con.ArmKeyEvent(3, [&con] {
+            con.SetColor(7, 0);
+            con.MoveCursor(25, 1);
+            con.PutText("####");
+          });
+          con.KeyEvents(3, console::Switch::kOn);
+          ShowWin(con, game_, result_);
+          returned_at_ = con.Speaker().Time().Now();
+          returned_ = true;
+          while (key_after_.empty()) key_after_ = con.PollKey();
+        });
   }
   void KeyAt(seconds at, console::KeyText key) { s().Host().KeyAt(at, std::move(key)); }
   void RunTo(seconds at) { s().RunFor(at - s().Host().Now()); }
@@ -73,14 +74,14 @@ class WinTest : public testing::Test {
     for (int col = 1; col <= 80; ++col) row += static_cast<char>(s().Color(25, col));
     return row;
   }
-  console::HeadlessSession& s() { return *session_; }
+  hosts::headless::HeadlessSession& s() { return *session_; }
 
   rules::GameState game_;
   float result_ = -1;
   bool returned_ = false;
   console::Nanos returned_at_{};
   console::KeyText key_after_;
-  std::unique_ptr<console::HeadlessSession> session_;
+  std::unique_ptr<hosts::headless::HeadlessSession> session_;
 };
 
 TEST_F(WinTest, GreetingAtRowSixInOneBlinkingColorFrom25To31) {

@@ -9,7 +9,8 @@
 namespace testing_support {
 
 // The text of `length` cells of the board from one of its parts on.
-inline std::string TextAt(const console::HeadlessSession& session, screens::Cell cell, int length) {
+inline std::string TextAt(const hosts::headless::HeadlessSession& session, screens::Cell cell,
+                          int length) {
   return session.Text(cell.row, cell.column, length);
 }
 

@@ -24,7 +24,7 @@ struct MemoryDisk {
 };
 
 // A RecordingFile in memory on a disk of limited room.
-class MemoryRecordingFile final : public console::audio::RecordingFile {
+class MemoryRecordingFile final : public hosts::audio::RecordingFile {
  public:
   explicit MemoryRecordingFile(std::shared_ptr<MemoryDisk> disk) : disk_(std::move(disk)) {}
 

@@ -6,7 +6,7 @@
 
 #include "hosts/audio/stream_player.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 // A sound device that can be opened and closed again while the program runs. Opening and
 // closing may take tens of milliseconds: the DeviceKeeper does both on a thread of its own.
@@ -24,4 +24,4 @@ class AudioDevice {
   virtual void Close() = 0;
 };
 
-}  // namespace console::audio
+}  // namespace hosts::audio

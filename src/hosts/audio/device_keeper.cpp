@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-namespace console::audio {
+namespace hosts::audio {
 
 DeviceKeeper::DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock, float volume,
-                           Nanos close_after)
+                           console::Nanos close_after)
     : device_(std::move(device)),
       clock_(clock),
       close_after_(close_after),
@@ -14,8 +14,8 @@ DeviceKeeper::DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock,
               [clock] { return clock.Now(); }) {}
 
 std::unique_ptr<DeviceKeeper> DeviceKeeper::Open(std::unique_ptr<AudioDevice> device,
-                                                 GameClock clock, float volume, Nanos close_after,
-                                                 std::string& why_not) {
+                                                 GameClock clock, float volume,
+                                                 console::Nanos close_after, std::string& why_not) {
   std::unique_ptr<DeviceKeeper> keeper(
       new DeviceKeeper(std::move(device), clock, volume, close_after));
   if (!keeper->OpenDevice(why_not)) return nullptr;
@@ -36,7 +36,7 @@ bool DeviceKeeper::OpenDevice(std::string& why_not) {
   return false;
 }
 
-void DeviceKeeper::Queued(const ScheduledEntry& entry) {
+void DeviceKeeper::Queued(const console::ScheduledEntry& entry) {
   player_.Queued(entry);
   const std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_ || state_ == State::kOpen || state_ == State::kOpening) return;
@@ -47,7 +47,7 @@ void DeviceKeeper::Queued(const ScheduledEntry& entry) {
   wake_.notify_one();
 }
 
-void DeviceKeeper::Silenced(Nanos at) { player_.Silenced(at); }
+void DeviceKeeper::Silenced(console::Nanos at) { player_.Silenced(at); }
 
 void DeviceKeeper::DeviceLost() {
   const std::lock_guard<std::mutex> lock(mutex_);
@@ -82,7 +82,7 @@ void DeviceKeeper::Run() {
       std::string why_not;
       const bool opened = OpenDevice(why_not);
       lock.lock();
-      const Nanos now = clock_.Now();
+      const console::Nanos now = clock_.Now();
       if (opened) {
         state_ = State::kOpen;
         opened_at_ = now;
@@ -97,14 +97,15 @@ void DeviceKeeper::Run() {
     }
     if (state_ == State::kOpen) {
       // Silent for close_after since the last sound ended (or since the device opened)?
-      const Nanos quiet_since = std::max(player_.SoundEnd().value_or(opened_at_), opened_at_);
-      const Nanos close_at = quiet_since + close_after_;
+      const console::Nanos quiet_since =
+          std::max(player_.SoundEnd().value_or(opened_at_), opened_at_);
+      const console::Nanos close_at = quiet_since + close_after_;
       if (clock_.Now() >= close_at && player_.Idle()) {
         CloseDevice(lock);
         lost_ = false;  // a loss while closing changes nothing
         continue;
       }
-      const Nanos wake =
+      const console::Nanos wake =
           clock_.Now() >= close_at ? clock_.Now() + std::chrono::milliseconds(50) : close_at;
       wake_.wait_until(lock, clock_.Steady(wake));
       continue;
@@ -131,4 +132,4 @@ DeviceKeeper::History DeviceKeeper::Story() {
   return history_;
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -13,7 +13,7 @@
 #include "hosts/audio/game_clock.h"
 #include "hosts/audio/stream_player.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 // Keeps the audio device open while there is sound and closed while there is none, so that
 // a silent game costs nothing: the device closes after `close_after` of silence and opens
@@ -22,11 +22,11 @@ namespace console::audio {
 // the next sound by the schedule too, a little late at most by the time the opening took.
 // When the device goes away (its sound server ended), the game plays on silently with the
 // same timing, and the device is opened again at the next sound that starts after a silence.
-class DeviceKeeper final : public SoundSink {
+class DeviceKeeper final : public console::SoundSink {
  public:
-  static constexpr Nanos kCloseAfter = std::chrono::seconds(3);
+  static constexpr console::Nanos kCloseAfter = std::chrono::seconds(3);
   // After an opening failed, the next try waits at least this long.
-  static constexpr Nanos kRetryAfter = std::chrono::seconds(1);
+  static constexpr console::Nanos kRetryAfter = std::chrono::seconds(1);
 
   // What happened to the device while the game ran.
   struct History {
@@ -39,14 +39,15 @@ class DeviceKeeper final : public SoundSink {
   // Opens `device` at once, on the caller's thread (the program's start), and starts the
   // keeper's thread. nullptr, with the reason in `why_not`, when it cannot be opened.
   static std::unique_ptr<DeviceKeeper> Open(std::unique_ptr<AudioDevice> device, GameClock clock,
-                                            float volume, Nanos close_after, std::string& why_not);
+                                            float volume, console::Nanos close_after,
+                                            std::string& why_not);
   ~DeviceKeeper() override;  // Stop()
   DeviceKeeper(const DeviceKeeper&) = delete;
   DeviceKeeper& operator=(const DeviceKeeper&) = delete;
 
   // Game's thread; never waits for the device.
-  void Queued(const ScheduledEntry& entry) override;
-  void Silenced(Nanos at) override;
+  void Queued(const console::ScheduledEntry& entry) override;
+  void Silenced(console::Nanos at) override;
 
   // Closes the device (it may take tens of milliseconds) and ends the keeper's thread.
   // Later calls do nothing.
@@ -59,7 +60,7 @@ class DeviceKeeper final : public SoundSink {
   enum class State { kOpen, kClosing, kClosed, kOpening };
 
   DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock, float volume,
-               Nanos close_after);
+               console::Nanos close_after);
   void Run();                             // the keeper's thread
   bool OpenDevice(std::string& why_not);  // without the lock held
   // Closes the device and ends the player's session, with `lock` let go meanwhile.
@@ -68,7 +69,7 @@ class DeviceKeeper final : public SoundSink {
 
   std::unique_ptr<AudioDevice> device_;
   GameClock clock_;
-  Nanos close_after_;
+  console::Nanos close_after_;
   StreamPlayer player_;
   std::mutex mutex_;  // guards everything below
   std::condition_variable wake_;
@@ -76,10 +77,10 @@ class DeviceKeeper final : public SoundSink {
   bool want_open_ = false;
   bool lost_ = false;
   bool stopping_ = false;
-  Nanos opened_at_{0};
-  Nanos retry_at_{0};
+  console::Nanos opened_at_{0};
+  console::Nanos retry_at_{0};
   History history_;
   std::thread thread_;
 };
 
-}  // namespace console::audio
+}  // namespace hosts::audio

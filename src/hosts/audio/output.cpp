@@ -3,7 +3,7 @@
 
 #include "hosts/audio/sdl_device.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 namespace {
 
@@ -17,7 +17,7 @@ void AddLine(std::string& text, const std::string& line) {
 
 }  // namespace
 
-Output::Output(Loudspeaker& speaker, std::unique_ptr<DeviceKeeper> device,
+Output::Output(console::Loudspeaker& speaker, std::unique_ptr<DeviceKeeper> device,
                std::unique_ptr<WavRecorder> recorder, std::string notice)
     : speaker_(speaker),
       device_(std::move(device)),
@@ -61,7 +61,7 @@ std::string LossWords(const DeviceKeeper::History& history) {
   return words;
 }
 
-std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker,
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, console::Loudspeaker& speaker,
                                    std::unique_ptr<WavRecorder> recorder) {
   if (!recorder && !options.wav_file.empty()) {
     recorder = std::make_unique<WavRecorder>(options.wav_file);
@@ -84,4 +84,4 @@ std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& spe
                                   std::move(notice));
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

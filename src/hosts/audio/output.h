@@ -9,7 +9,7 @@
 #include "hosts/audio/sound_options.h"
 #include "hosts/audio/wav_recorder.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 // Where the loudspeaker's sound goes: the audio device unless muted or there is none, and
 // the WAV recording when asked for. The timing is the loudspeaker's own in every case, so a
@@ -17,7 +17,7 @@ namespace console::audio {
 // loudspeaker while it lives; it must be closed or destroyed before the loudspeaker.
 class Output {
  public:
-  Output(Loudspeaker& speaker, std::unique_ptr<DeviceKeeper> device,
+  Output(console::Loudspeaker& speaker, std::unique_ptr<DeviceKeeper> device,
          std::unique_ptr<WavRecorder> recorder, std::string notice);
   ~Output();  // Close()
   Output(const Output&) = delete;
@@ -37,7 +37,7 @@ class Output {
   bool RecordingFailed() const { return recording_failed_; }
 
  private:
-  Loudspeaker& speaker_;
+  console::Loudspeaker& speaker_;
   std::unique_ptr<DeviceKeeper> device_;
   std::unique_ptr<WavRecorder> recorder_;
   std::string notice_;
@@ -49,7 +49,7 @@ class Output {
 // How far a game in real time runs ahead of its sound: a foreground tone is queued this long
 // before the one sounding ends (Loudspeaker::SetWakeLead), so that tones asked for back to
 // back stay back to back when the game's thread wakes a little late on a busy machine.
-inline constexpr Nanos kWakeLead = std::chrono::milliseconds(10);
+inline constexpr console::Nanos kWakeLead = std::chrono::milliseconds(10);
 
 // Opens the sound for a game in real time: the audio device unless `options.mute` (where
 // none can be opened, a silent output and a notice saying sound is off), and the WAV
@@ -57,11 +57,11 @@ inline constexpr Nanos kWakeLead = std::chrono::milliseconds(10);
 // here when `options.wav_file` is set (FatalError when that file cannot be written); and
 // lets the loudspeaker run kWakeLead ahead. Call it with the loudspeaker still silent; it
 // prints nothing, so the screen may already be up.
-std::unique_ptr<Output> OpenOutput(const SoundOptions& options, Loudspeaker& speaker,
+std::unique_ptr<Output> OpenOutput(const SoundOptions& options, console::Loudspeaker& speaker,
                                    std::unique_ptr<WavRecorder> recorder = nullptr);
 
 // The line for the player about a device that went away during the game; empty if it never
 // did.
 std::string LossWords(const DeviceKeeper::History& history);
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -7,7 +7,7 @@
 
 #include "hosts/posix/output_file.h"
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 class DiskRecordingFile final : public RecordingFile {
@@ -37,7 +37,7 @@ class DiskRecordingFile final : public RecordingFile {
   }
 
  private:
-  OutputFile file_;
+  hosts::posix::OutputFile file_;
 };
 
 }  // namespace
@@ -46,4 +46,4 @@ std::unique_ptr<RecordingFile> OpenRecordingFile(const std::string& path) {
   return std::make_unique<DiskRecordingFile>(path);
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace console::audio {
+namespace hosts::audio {
 
 // Where a recording's bytes go: a file written at any place and cut short at will. On disk
 // it is the file the player named; the recorder's tests keep one in memory with room for
@@ -29,4 +29,4 @@ class RecordingFile {
 // Throws PlatformError "cannot write <path>: <reason>".
 std::unique_ptr<RecordingFile> OpenRecordingFile(const std::string& path);
 
-}  // namespace console::audio
+}  // namespace hosts::audio

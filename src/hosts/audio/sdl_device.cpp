@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace console::audio {
+namespace hosts::audio {
 
 namespace {
 
@@ -129,4 +129,4 @@ void SdlDevice::Fill(void* self, unsigned char* stream, int bytes) {
   }
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

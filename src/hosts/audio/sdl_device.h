@@ -10,7 +10,7 @@
 
 #include "hosts/audio/audio_device.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 // The computer's audio device through SDL (SDL_AUDIODRIVER chooses the backend): SDL's audio
 // is started once, and the device opened and closed on it as often as needed, always at
@@ -49,4 +49,4 @@ class SdlDevice final : public AudioDevice {
   std::vector<float> buffer_;
 };
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace console::audio {
+namespace hosts::audio {
 
 std::optional<std::string> TakeSoundOption(int argc, const char* const* argv, int& index,
                                            SoundOptions& options) {
@@ -30,4 +30,4 @@ std::optional<std::string> TakeSoundOption(int argc, const char* const* argv, in
   return std::nullopt;
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

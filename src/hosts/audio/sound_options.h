@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace console::audio {
+namespace hosts::audio {
 
 // What the command line asks of the sound.
 struct SoundOptions {
@@ -25,4 +25,4 @@ inline constexpr const char* kSoundUsage =
 std::optional<std::string> TakeSoundOption(int argc, const char* const* argv, int& index,
                                            SoundOptions& options);
 
-}  // namespace console::audio
+}  // namespace hosts::audio

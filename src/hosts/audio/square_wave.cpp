@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace console::audio {
+namespace hosts::audio {
 
 namespace {
 
@@ -64,4 +64,4 @@ float SquareWave::Smooth(int frequency) {
   return filtered_;
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

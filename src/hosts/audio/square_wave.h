@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console::audio {
+namespace hosts::audio {
 
 // The loudspeaker's square wave at a sample rate, its phase running on from one tone to the
 // next. kExact gives the plain wave (+amplitude for the first half of each period, then
@@ -31,4 +31,4 @@ class SquareWave {
   float filter_coefficient_;
 };
 
-}  // namespace console::audio
+}  // namespace hosts::audio

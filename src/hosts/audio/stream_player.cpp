@@ -6,16 +6,17 @@
 
 #include "hosts/audio/sample_clock.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 namespace {
 
-Nanos SteadyNow() {
-  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now().time_since_epoch());
+console::Nanos SteadyNow() {
+  return std::chrono::duration_cast<console::Nanos>(
+      std::chrono::steady_clock::now().time_since_epoch());
 }
 
 // floor(span x rate / 1 s) for a span of either sign.
-std::int64_t SpanToSamples(Nanos span, int rate) {
+std::int64_t SpanToSamples(console::Nanos span, int rate) {
   const std::int64_t ns = span.count();
   if (ns >= 0) return NanosToSamples(span, rate);
   const std::int64_t back = NanosToSamples(-span, rate);
@@ -25,10 +26,10 @@ std::int64_t SpanToSamples(Nanos span, int rate) {
 }
 
 // The lead of requests before any was measured.
-constexpr Nanos kUnknownLead = std::chrono::hours(1);
+constexpr console::Nanos kUnknownLead = std::chrono::hours(1);
 
-Nanos SamplesToSpan(std::int64_t samples, int rate) {
-  return Nanos(samples / rate * 1'000'000'000 + samples % rate * 1'000'000'000 / rate);
+console::Nanos SamplesToSpan(std::int64_t samples, int rate) {
+  return console::Nanos(samples / rate * 1'000'000'000 + samples % rate * 1'000'000'000 / rate);
 }
 
 }  // namespace
@@ -39,8 +40,8 @@ StreamPlayer::StreamPlayer(int sample_rate, SquareWave::Shape shape, float ampli
       wave_(sample_rate, shape, amplitude),
       in_session_(true) {}
 
-void StreamPlayer::Queued(const ScheduledEntry& entry) {
-  const Nanos now = clock_();
+void StreamPlayer::Queued(const console::ScheduledEntry& entry) {
+  const console::Nanos now = clock_();
   const std::lock_guard<std::mutex> lock(mutex_);
   // Without a device nothing takes the entries off: let them pass as their time does.
   if (!in_session_) DropEnded(now);
@@ -52,7 +53,7 @@ void StreamPlayer::Queued(const ScheduledEntry& entry) {
   sound_end_ = entry.End();
 }
 
-void StreamPlayer::Silenced(Nanos at) {
+void StreamPlayer::Silenced(console::Nanos at) {
   const std::lock_guard<std::mutex> lock(mutex_);
   entries_.clear();
   head_placed_ = false;
@@ -61,7 +62,7 @@ void StreamPlayer::Silenced(Nanos at) {
 }
 
 void StreamPlayer::BeginSession() {
-  const Nanos now = clock_();
+  const console::Nanos now = clock_();
   const std::lock_guard<std::mutex> lock(mutex_);
   DropEnded(now);
   in_session_ = true;
@@ -81,7 +82,7 @@ std::int64_t StreamPlayer::Rendered() {
   return cursor_;
 }
 
-std::optional<Nanos> StreamPlayer::SoundEnd() {
+std::optional<console::Nanos> StreamPlayer::SoundEnd() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return sound_end_;
 }
@@ -91,22 +92,22 @@ bool StreamPlayer::Idle() {
   return entries_.empty();
 }
 
-void StreamPlayer::DropEnded(Nanos now) {
+void StreamPlayer::DropEnded(console::Nanos now) {
   while (!entries_.empty() && entries_.front().End() <= now) {
     entries_.pop_front();
     head_placed_ = false;
   }
 }
 
-std::int64_t StreamPlayer::SampleAt(Nanos t) const {
+std::int64_t StreamPlayer::SampleAt(console::Nanos t) const {
   return line_sample_ + SpanToSamples(t - line_time_, rate_);
 }
 
-Nanos StreamPlayer::TimeAt(std::int64_t sample) const {
+console::Nanos StreamPlayer::TimeAt(std::int64_t sample) const {
   return line_time_ + SamplesToSpan(sample - line_sample_, rate_);
 }
 
-void StreamPlayer::MoveLine(Nanos by) {
+void StreamPlayer::MoveLine(console::Nanos by) {
   line_time_ += by;
   earliest_ -= by;
   earliest_before_ -= by;
@@ -117,9 +118,9 @@ void StreamPlayer::MoveLine(Nanos by) {
   }
 }
 
-void StreamPlayer::Align(Nanos now, std::size_t count) {
+void StreamPlayer::Align(console::Nanos now, std::size_t count) {
   const auto samples = static_cast<std::int64_t>(count);
-  const Nanos period = SamplesToSpan(samples, rate_);
+  const console::Nanos period = SamplesToSpan(samples, rate_);
   if (!aligned_) {
     // The session's first buffer, asked for as the device starts, says little about the
     // pace to come: it holds what sounded a buffer before one delay ago, so that a sound
@@ -137,13 +138,13 @@ void StreamPlayer::Align(Nanos now, std::size_t count) {
   // own steady pace, but the first requests of a session and the moment each request
   // reaches this thread jitter; what counts is the earliest request of the last second or
   // so, which must still come a whole buffer before the time it holds.
-  const Nanos ahead = now - TimeAt(cursor_);
+  const console::Nanos ahead = now - TimeAt(cursor_);
   earliest_ = std::min(earliest_, ahead);
   if (++buffers_ % kWindowBuffers == 0) {
     earliest_before_ = earliest_;
     earliest_ = ahead;
   }
-  const Nanos least = std::min(earliest_, earliest_before_);
+  const console::Nanos least = std::min(earliest_, earliest_before_);
   if (!sounded_) {
     // Nothing heard yet in this session: the line may follow the device freely.
     if (least != delay_) MoveLine(least - delay_);
@@ -157,7 +158,7 @@ void StreamPlayer::Align(Nanos now, std::size_t count) {
   }
 }
 
-void StreamPlayer::Place(const ScheduledEntry& head) {
+void StreamPlayer::Place(const console::ScheduledEntry& head) {
   if (!run_valid_ || head.run_start != run_id_) {
     // A run starts where the line puts its start.
     run_valid_ = true;
@@ -176,7 +177,7 @@ void StreamPlayer::Place(const ScheduledEntry& head) {
 }
 
 void StreamPlayer::Render(float* out, std::size_t count) {
-  const Nanos now = clock_();
+  const console::Nanos now = clock_();
   const std::lock_guard<std::mutex> lock(mutex_);
   Align(now, count);
   const std::int64_t buffer_start = cursor_;
@@ -206,4 +207,4 @@ void StreamPlayer::Render(float* out, std::size_t count) {
   }
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -12,7 +12,7 @@
 #include "console/sound_sink.h"
 #include "hosts/audio/square_wave.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 // Plays the loudspeaker's entries on a live audio device, each at the time its schedule
 // gives it. The game's thread hands entries over as they are queued; the device's thread
@@ -25,17 +25,17 @@ namespace console::audio {
 // in full at once and its run follows it. While nothing sounds, the line follows the pace at
 // which the device really asks (when that has moved by more than kRealign), so that a device
 // that stalled or runs at a slightly other rate keeps a steady delay.
-class StreamPlayer final : public SoundSink {
+class StreamPlayer final : public console::SoundSink {
  public:
-  using Clock = std::function<Nanos()>;  // the game's time; callable from both threads
+  using Clock = std::function<console::Nanos()>;  // the game's time; callable from both threads
 
   // How much earlier than its steady pace the device may ask for a buffer without a run that
   // starts as it is queued falling behind it. The delay from the game's time to the buffer
   // is one buffer period and this.
-  static constexpr Nanos kJitterMargin = std::chrono::milliseconds(4);
+  static constexpr console::Nanos kJitterMargin = std::chrono::milliseconds(4);
   // How much later than one delay the device may ask before the line is drawn again (only
   // while silent, so that a silence keeps its length).
-  static constexpr Nanos kRealign = std::chrono::milliseconds(6);
+  static constexpr console::Nanos kRealign = std::chrono::milliseconds(6);
   // The earliest request is looked for over windows of this many buffers.
   static constexpr std::int64_t kWindowBuffers = 64;
 
@@ -43,8 +43,8 @@ class StreamPlayer final : public SoundSink {
   StreamPlayer(int sample_rate, SquareWave::Shape shape, float amplitude, Clock clock = {});
 
   // Game's thread.
-  void Queued(const ScheduledEntry& entry) override;
-  void Silenced(Nanos at) override;
+  void Queued(const console::ScheduledEntry& entry) override;
+  void Silenced(console::Nanos at) override;
 
   // A device session begins (before the device is opened): entries that have ended by now
   // are dropped, and the first buffer draws the line afresh.
@@ -59,7 +59,7 @@ class StreamPlayer final : public SoundSink {
   std::int64_t Rendered();
   // The game's time when the last queued entry ends (or the last silencing); nullopt before
   // anything was queued.
-  std::optional<Nanos> SoundEnd();
+  std::optional<console::Nanos> SoundEnd();
   // Nothing waits or sounds: every queued entry has been rendered or dropped.
   bool Idle();
 
@@ -67,35 +67,35 @@ class StreamPlayer final : public SoundSink {
   // More entries than this waiting means the device has stalled; the oldest go.
   static constexpr std::size_t kMostWaiting = 4096;
 
-  void DropEnded(Nanos now);                 // entries that ended by `now`
-  std::int64_t SampleAt(Nanos t) const;      // on the line
-  Nanos TimeAt(std::int64_t sample) const;   // on the line
-  void MoveLine(Nanos by);                   // the line's times later by `by`
-  void Align(Nanos now, std::size_t count);  // at each buffer, before rendering it
-  void Place(const ScheduledEntry& head);
+  void DropEnded(console::Nanos now);                 // entries that ended by `now`
+  std::int64_t SampleAt(console::Nanos t) const;      // on the line
+  console::Nanos TimeAt(std::int64_t sample) const;   // on the line
+  void MoveLine(console::Nanos by);                   // the line's times later by `by`
+  void Align(console::Nanos now, std::size_t count);  // at each buffer, before rendering it
+  void Place(const console::ScheduledEntry& head);
 
   Clock clock_;
   std::mutex mutex_;  // guards everything below
   int rate_;
   SquareWave wave_;
-  std::deque<ScheduledEntry> entries_;
-  std::optional<Nanos> sound_end_;
+  std::deque<console::ScheduledEntry> entries_;
+  std::optional<console::Nanos> sound_end_;
   std::int64_t cursor_ = 0;  // samples rendered
   bool in_session_ = false;
-  bool aligned_ = false;  // the line is drawn for this session
-  Nanos line_time_{0};    // the game's time at sample line_sample_
+  bool aligned_ = false;         // the line is drawn for this session
+  console::Nanos line_time_{0};  // the game's time at sample line_sample_
   std::int64_t line_sample_ = 0;
-  Nanos delay_{0};            // from the game's time to the buffer that holds it
-  Nanos earliest_{0};         // the least lead of a request over its time, this window
-  Nanos earliest_before_{0};  // and the window before
-  std::int64_t buffers_ = 0;  // buffers asked for this session
-  bool sounded_ = false;      // something was heard this session
-  bool head_placed_ = false;  // the head entry's samples are known
+  console::Nanos delay_{0};            // from the game's time to the buffer that holds it
+  console::Nanos earliest_{0};         // the least lead of a request over its time, this window
+  console::Nanos earliest_before_{0};  // and the window before
+  std::int64_t buffers_ = 0;           // buffers asked for this session
+  bool sounded_ = false;               // something was heard this session
+  bool head_placed_ = false;           // the head entry's samples are known
   std::int64_t head_start_ = 0;
   std::int64_t head_end_ = 0;
   bool run_valid_ = false;  // the run being played, its start in samples and its lateness
-  Nanos run_id_{0};
+  console::Nanos run_id_{0};
   std::int64_t run_origin_ = 0;
 };
 
-}  // namespace console::audio
+}  // namespace hosts::audio

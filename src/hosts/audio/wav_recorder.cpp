@@ -11,7 +11,7 @@
 #include "console/fatal_error.h"
 #include "hosts/audio/sample_clock.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 namespace {
 
@@ -29,8 +29,8 @@ void PutLittleEndian(unsigned char* at, std::uint32_t value, int bytes) {
 std::unique_ptr<RecordingFile> OpenOrRefuse(const std::string& path) {
   try {
     return OpenRecordingFile(path);
-  } catch (const FatalError& error) {
-    Refuse("--wav", error.what());
+  } catch (const console::FatalError& error) {
+    console::Refuse("--wav", error.what());
   }
 }
 
@@ -52,7 +52,7 @@ WavRecorder::WavRecorder(std::unique_ptr<RecordingFile> file, const std::string&
   if (error != 0) {
     file_->Close(false);
     file_.reset();
-    Refuse("--wav", "cannot write " + name_ + ": " + std::strerror(error));
+    console::Refuse("--wav", "cannot write " + name_ + ": " + std::strerror(error));
   }
 }
 
@@ -62,7 +62,7 @@ WavRecorder::~WavRecorder() {
   if (file_) file_->Close(written_ > 0);
 }
 
-void WavRecorder::Queued(const ScheduledEntry& entry) {
+void WavRecorder::Queued(const console::ScheduledEntry& entry) {
   if (!file_ || failed_) return;
   const std::int64_t origin = NanosToSamples(entry.run_start, rate_);
   // A run that begins within the last sample written starts right after it.
@@ -74,14 +74,14 @@ void WavRecorder::Queued(const ScheduledEntry& entry) {
   UpdateHeader();
 }
 
-void WavRecorder::Silenced(Nanos at) {
+void WavRecorder::Silenced(console::Nanos at) {
   if (!file_ || failed_) return;
   const std::int64_t cut = NanosToSamples(at, rate_);
   if (cut < written_) Truncate(cut);
   UpdateHeader();
 }
 
-void WavRecorder::Finish(Nanos end) {
+void WavRecorder::Finish(console::Nanos end) {
   if (!file_) return;
   if (!failed_) {
     const std::int64_t last = NanosToSamples(end, rate_);
@@ -174,4 +174,4 @@ std::string WavRecorder::Failure(int error_number) const {
          " seconds: " + std::strerror(error_number);
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -10,7 +10,7 @@
 #include "hosts/audio/recording_file.h"
 #include "hosts/audio/square_wave.h"
 
-namespace console::audio {
+namespace hosts::audio {
 
 // Records what the loudspeaker plays to a 16-bit mono PCM WAV file, from program start
 // (time 0) with the silences in their places. Each entry is written as soon as it is queued
@@ -20,7 +20,7 @@ namespace console::audio {
 // however the program ends. A write that fails (a full disk) stops the recording there: the
 // file is cut back to the whole samples counted, and Error() says why. The wave is the exact
 // square wave, so a recording can be measured to the sample.
-class WavRecorder final : public SoundSink {
+class WavRecorder final : public console::SoundSink {
  public:
   static constexpr int kSampleRate = 44100;
 
@@ -37,12 +37,12 @@ class WavRecorder final : public SoundSink {
   WavRecorder(const WavRecorder&) = delete;
   WavRecorder& operator=(const WavRecorder&) = delete;
 
-  void Queued(const ScheduledEntry& entry) override;
-  void Silenced(Nanos at) override;
+  void Queued(const console::ScheduledEntry& entry) override;
+  void Silenced(console::Nanos at) override;
 
   // Cuts or pads the recording to end at `end` (the end of the program) and closes the
   // file. Later calls do nothing.
-  void Finish(Nanos end);
+  void Finish(console::Nanos end);
 
   // Why the recording stopped early (a failed write, a full file); empty while it works.
   const std::string& Error() const { return error_; }
@@ -73,4 +73,4 @@ class WavRecorder final : public SoundSink {
   bool failed_ = false;  // a write failed or the file is full: the recording has stopped
 };
 
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -4,7 +4,7 @@
 #include "console/fatal_error.h"
 #include "hosts/posix/whole_file.h"
 
-namespace console {
+namespace hosts::headless {
 namespace {
 
 constexpr char kRefused[] = ": refused by the test";
@@ -20,18 +20,18 @@ void HeadlessFiles::Fail(Step step, bool fails) {
 }
 
 void HeadlessFiles::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  if (Fails(Step::kWrite)) throw PlatformError("cannot write " + name + kRefused);
-  WriteFileReplacing(name, bytes);
+  if (Fails(Step::kWrite)) throw console::PlatformError("cannot write " + name + kRefused);
+  hosts::posix::WriteFileReplacing(name, bytes);
 }
 
 std::vector<std::uint8_t> HeadlessFiles::Read(const std::string& name, std::size_t limit) {
-  if (Fails(Step::kRead)) throw PlatformError("cannot read " + name + kRefused);
-  return ReadWholeFile(name, limit);
+  if (Fails(Step::kRead)) throw console::PlatformError("cannot read " + name + kRefused);
+  return hosts::posix::ReadWholeFile(name, limit);
 }
 
 void HeadlessFiles::Delete(const std::string& name) {
-  if (Fails(Step::kDelete)) throw PlatformError("cannot delete " + name + kRefused);
-  DeleteWholeFile(name);
+  if (Fails(Step::kDelete)) throw console::PlatformError("cannot delete " + name + kRefused);
+  hosts::posix::DeleteWholeFile(name);
 }
 
 std::optional<int> HeadlessFiles::ReadRunMarker() {
@@ -45,4 +45,4 @@ bool HeadlessFiles::WriteRunMarker(int value) {
   return true;
 }
 
-}  // namespace console
+}  // namespace hosts::headless

@@ -9,13 +9,13 @@
 
 #include "console/file_store.h"
 
-namespace console {
+namespace hosts::headless {
 
 // The headless host's files: whole files on disk by the names given, in the current folder
 // (the test's own scratch folder, where a test reads the screen file's bytes while the viewer
 // runs or plants what a machine may hold there), and the once-per-boot marker in memory. A
 // test can make any step fail as a machine refuses it, whoever runs the test, root included.
-class HeadlessFiles final : public FileStore {
+class HeadlessFiles final : public console::FileStore {
  public:
   // The steps a test can make fail.
   enum class Step { kWrite, kRead, kDelete, kMarkerRead, kMarkerWrite };
@@ -41,4 +41,4 @@ class HeadlessFiles final : public FileStore {
   std::optional<int> marker_;
 };
 
-}  // namespace console
+}  // namespace hosts::headless

@@ -5,9 +5,9 @@
 
 #include "console/fatal_error.h"
 
-namespace console {
+namespace hosts::headless {
 namespace {
-constexpr Nanos kOperationCost = std::chrono::microseconds(1);
+constexpr console::Nanos kOperationCost = std::chrono::microseconds(1);
 }
 
 HeadlessHost::HeadlessHost(double time_of_day) : time_of_day_at_zero_(time_of_day) {}
@@ -16,8 +16,8 @@ double HeadlessHost::HostTimeOfDay() const {
   return time_of_day_at_zero_ + static_cast<double>(now_.count()) * 1e-9;
 }
 
-void HeadlessHost::WaitUntil(Nanos deadline, WaitFor why) {
-  if (end_requested_) throw EndRequest(0);
+void HeadlessHost::WaitUntil(console::Nanos deadline, WaitFor why) {
+  if (end_requested_) throw console::EndRequest(0);
   if (why == WaitFor::kSound) {
     // A tune is part of what the game does, not idling: its waits run past the limit, unless
     // the test asked to stop the game at the limit wherever it waits.
@@ -28,12 +28,12 @@ void HeadlessHost::WaitUntil(Nanos deadline, WaitFor why) {
       }
       now_ = std::max(now_, limit_);
       if (park_) park_();
-      if (end_requested_) throw EndRequest(0);
+      if (end_requested_) throw console::EndRequest(0);
     }
     limit_ = std::max(limit_, now_);
     return;
   }
-  Nanos target = deadline;
+  console::Nanos target = deadline;
   if (!keys_.empty()) target = std::min(target, keys_.front().at);
   if (target <= limit_) {
     now_ = std::max(now_, target);
@@ -41,23 +41,24 @@ void HeadlessHost::WaitUntil(Nanos deadline, WaitFor why) {
   }
   now_ = std::max(now_, limit_);
   if (park_) park_();
-  if (end_requested_) throw EndRequest(0);
+  if (end_requested_) throw console::EndRequest(0);
 }
 
-void HeadlessHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
+void HeadlessHost::Present(const console::TextScreen& screen, const console::ScreenDamage& damage) {
   ++presents_;
   last_presented_ = screen;
   last_damage_ = damage;
 }
 
-void HeadlessHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
+void HeadlessHost::Present(const console::GraphicsScreen& screen,
+                           const console::PixelDamage& damage) {
   ++presents_;
   last_presented_graphics_ = screen;
   last_graphics_damage_ = damage;
 }
 
 void HeadlessHost::TakeInput() {
-  if (end_requested_) throw EndRequest(0);
+  if (end_requested_) throw console::EndRequest(0);
   now_ += kOperationCost;
   if (keyboard_ == nullptr) return;
   while (!keys_.empty() && keys_.front().at <= now_ && !keyboard_->Full()) {
@@ -85,11 +86,11 @@ void HeadlessHost::SetEnvironment(const std::string& name, std::optional<std::st
   }
 }
 
-void HeadlessHost::KeyAt(Nanos at, KeyText key) {
+void HeadlessHost::KeyAt(console::Nanos at, console::KeyText key) {
   // Keys stay in time order; equal times keep the order they were scripted in.
   auto place = std::upper_bound(keys_.begin(), keys_.end(), at,
-                                [](Nanos t, const ScriptedKey& k) { return t < k.at; });
+                                [](console::Nanos t, const ScriptedKey& k) { return t < k.at; });
   keys_.insert(place, ScriptedKey{at, std::move(key)});
 }
 
-}  // namespace console
+}  // namespace hosts::headless

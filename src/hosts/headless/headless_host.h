@@ -12,7 +12,7 @@
 #include "console/keyboard_input.h"
 #include "hosts/headless/headless_files.h"
 
-namespace console {
+namespace hosts::headless {
 
 // The in-memory host for tests: virtual time and scripted keys. Time moves only when the game
 // waits (it jumps straight to the deadline) and by one microsecond per event check, the cost
@@ -20,22 +20,22 @@ namespace console {
 // Waits for a key run no further than the limit the test allows; there the host hands control
 // back to the test (see HeadlessSession). Files are the real ones on disk unless the test
 // makes a step fail (see HeadlessFiles); the marker is kept in memory.
-class HeadlessHost final : public Host, public TimeSource {
+class HeadlessHost final : public console::Host, public console::TimeSource {
  public:
   // `time_of_day` is the host's clock at virtual time 0, in seconds since midnight.
   explicit HeadlessHost(double time_of_day = 10 * 3600.0);
 
   // TimeSource
-  Nanos Now() const override { return now_; }
-  void WaitUntil(Nanos deadline, WaitFor why) override;
+  console::Nanos Now() const override { return now_; }
+  void WaitUntil(console::Nanos deadline, WaitFor why) override;
   double HostTimeOfDay() const override;
 
   // Host
-  TimeSource& Time() override { return *this; }
+  console::TimeSource& Time() override { return *this; }
   HeadlessFiles& Files() override { return files_; }
-  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
-  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
-  void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
+  void Present(const console::TextScreen& screen, const console::ScreenDamage& damage) override;
+  void Present(const console::GraphicsScreen& screen, const console::PixelDamage& damage) override;
+  void ConnectKeyboard(console::KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Presses the scripted keys due by now into the keyboard, oldest first, while it has room;
   // the others wait in the script. Throws EndRequest after RequestEnd, at every call.
   void TakeInput() override;
@@ -43,13 +43,13 @@ class HeadlessHost final : public Host, public TimeSource {
   std::optional<std::string> Environment(const std::string& name) const override;
 
   // --- scripting ---------------------------------------------------------------------------
-  void KeyAt(Nanos at, KeyText key);  // a key pressed at a virtual time
-  void Key(KeyText key) { KeyAt(now_, std::move(key)); }
+  void KeyAt(console::Nanos at, console::KeyText key);  // a key pressed at a virtual time
+  void Key(console::KeyText key) { KeyAt(now_, std::move(key)); }
   // Scripted keys have not reached the keyboard yet (not due, or no room).
   bool KeysLeft() const { return !keys_.empty(); }
   // `stop_anywhere`: the loudspeaker's waits stop at the limit too (a tune loop that never
   // polls); otherwise only waits for a key do.
-  void SetLimit(Nanos limit, bool stop_anywhere = false) {
+  void SetLimit(console::Nanos limit, bool stop_anywhere = false) {
     limit_ = limit;
     stop_anywhere_ = stop_anywhere;
   }
@@ -68,24 +68,24 @@ class HeadlessHost final : public Host, public TimeSource {
 
   const std::vector<std::vector<std::string>>& Programs() const { return programs_; }
   int Presents() const { return presents_; }
-  const TextScreen& LastPresented() const { return last_presented_; }
-  const GraphicsScreen& LastPresentedGraphics() const { return last_presented_graphics_; }
+  const console::TextScreen& LastPresented() const { return last_presented_; }
+  const console::GraphicsScreen& LastPresentedGraphics() const { return last_presented_graphics_; }
   // The damage the console handed over with the last present of each screen.
-  const ScreenDamage& LastDamage() const { return last_damage_; }
-  const PixelDamage& LastGraphicsDamage() const { return last_graphics_damage_; }
+  const console::ScreenDamage& LastDamage() const { return last_damage_; }
+  const console::PixelDamage& LastGraphicsDamage() const { return last_graphics_damage_; }
 
  private:
   struct ScriptedKey {
-    Nanos at;
-    KeyText key;
+    console::Nanos at;
+    console::KeyText key;
   };
 
   double time_of_day_at_zero_;
-  Nanos now_{0};
-  Nanos limit_{0};
+  console::Nanos now_{0};
+  console::Nanos limit_{0};
   bool stop_anywhere_ = false;
   std::deque<ScriptedKey> keys_;
-  KeyboardInput* keyboard_ = nullptr;
+  console::KeyboardInput* keyboard_ = nullptr;
   std::function<void()> park_;
   bool end_requested_ = false;
   std::map<std::string, std::string> environment_;
@@ -93,10 +93,10 @@ class HeadlessHost final : public Host, public TimeSource {
   std::function<bool(const std::vector<std::string>&)> program_;
   std::vector<std::vector<std::string>> programs_;
   int presents_ = 0;
-  TextScreen last_presented_;
-  GraphicsScreen last_presented_graphics_;
-  ScreenDamage last_damage_;
-  PixelDamage last_graphics_damage_;
+  console::TextScreen last_presented_;
+  console::GraphicsScreen last_presented_graphics_;
+  console::ScreenDamage last_damage_;
+  console::PixelDamage last_graphics_damage_;
 };
 
-}  // namespace console
+}  // namespace hosts::headless

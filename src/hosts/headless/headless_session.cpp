@@ -7,7 +7,7 @@
 
 #include "console/fatal_error.h"
 
-namespace console {
+namespace hosts::headless {
 namespace {
 // A game that neither waits nor ends within this much real time is stuck in a loop.
 constexpr auto kStuck = std::chrono::seconds(60);
@@ -21,7 +21,9 @@ double At(std::string_view clock) {
 }
 
 HeadlessSession::HeadlessSession(double time_of_day, Game game)
-    : host_(time_of_day), console_(std::make_unique<Console>(host_)), game_(std::move(game)) {
+    : host_(time_of_day),
+      console_(std::make_unique<console::Console>(host_)),
+      game_(std::move(game)) {
   host_.OnLimit([this] { Park(); });
   thread_ = std::thread([this] {
     {
@@ -30,7 +32,7 @@ HeadlessSession::HeadlessSession(double time_of_day, Game game)
     }
     try {
       game_(*console_);
-    } catch (const EndRequest&) {
+    } catch (const console::EndRequest&) {
       // The test ended the session while the game still ran.
     } catch (...) {
       error_ = std::current_exception();
@@ -69,15 +71,15 @@ void HeadlessSession::Resume() {
 }
 
 void HeadlessSession::Type(std::string_view text) {
-  for (const char c : text) host_.Key(KeyText(1, c));
+  for (const char c : text) host_.Key(console::KeyText(1, c));
 }
 
-void HeadlessSession::Advance(Nanos span) {
+void HeadlessSession::Advance(console::Nanos span) {
   host_.SetLimit(host_.Now() + span);
   Resume();
 }
 
-void HeadlessSession::RunFor(Nanos span) {
+void HeadlessSession::RunFor(console::Nanos span) {
   host_.SetLimit(host_.Now() + span, true);
   Resume();
   host_.SetLimit(host_.Now());
@@ -89,10 +91,10 @@ void HeadlessSession::RethrowError() const {
 
 std::string HeadlessSession::Text(int row, int col, int length) const {
   std::string text;
-  for (int c = col; c < col + length && c <= kCols; ++c) {
+  for (int c = col; c < col + length && c <= console::kCols; ++c) {
     text += static_cast<char>(Screen().CharAt(row, c));
   }
   return text;
 }
 
-}  // namespace console
+}  // namespace hosts::headless

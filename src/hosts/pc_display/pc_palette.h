@@ -6,7 +6,7 @@
 
 #include "console/vocabulary.h"
 
-namespace console {
+namespace hosts::pc_display {
 
 // One color as the display shows it, 0-255 per channel.
 struct Rgb {
@@ -20,25 +20,25 @@ struct Rgb {
 
 // The PC display's 16 colors by their numbers: the dark ones at two thirds of full, brown with
 // its green halved, the bright ones with a third added to every channel.
-inline constexpr std::array<Rgb, color::kCount> kPcPalette = [] {
-  std::array<Rgb, color::kCount> palette{};
-  palette[color::kBlack] = {0x00, 0x00, 0x00};
-  palette[color::kBlue] = {0x00, 0x00, 0xAA};
-  palette[color::kGreen] = {0x00, 0xAA, 0x00};
-  palette[color::kCyan] = {0x00, 0xAA, 0xAA};
-  palette[color::kRed] = {0xAA, 0x00, 0x00};
-  palette[color::kMagenta] = {0xAA, 0x00, 0xAA};
-  palette[color::kBrown] = {0xAA, 0x55, 0x00};
-  palette[color::kGrey] = {0xAA, 0xAA, 0xAA};
-  palette[color::kDarkGrey] = {0x55, 0x55, 0x55};
-  palette[color::kLightBlue] = {0x55, 0x55, 0xFF};
-  palette[color::kLightGreen] = {0x55, 0xFF, 0x55};
-  palette[color::kLightCyan] = {0x55, 0xFF, 0xFF};
-  palette[color::kLightRed] = {0xFF, 0x55, 0x55};
-  palette[color::kLightMagenta] = {0xFF, 0x55, 0xFF};
-  palette[color::kYellow] = {0xFF, 0xFF, 0x55};
-  palette[color::kWhite] = {0xFF, 0xFF, 0xFF};
+inline constexpr std::array<Rgb, console::color::kCount> kPcPalette = [] {
+  std::array<Rgb, console::color::kCount> palette{};
+  palette[console::color::kBlack] = {0x00, 0x00, 0x00};
+  palette[console::color::kBlue] = {0x00, 0x00, 0xAA};
+  palette[console::color::kGreen] = {0x00, 0xAA, 0x00};
+  palette[console::color::kCyan] = {0x00, 0xAA, 0xAA};
+  palette[console::color::kRed] = {0xAA, 0x00, 0x00};
+  palette[console::color::kMagenta] = {0xAA, 0x00, 0xAA};
+  palette[console::color::kBrown] = {0xAA, 0x55, 0x00};
+  palette[console::color::kGrey] = {0xAA, 0xAA, 0xAA};
+  palette[console::color::kDarkGrey] = {0x55, 0x55, 0x55};
+  palette[console::color::kLightBlue] = {0x55, 0x55, 0xFF};
+  palette[console::color::kLightGreen] = {0x55, 0xFF, 0x55};
+  palette[console::color::kLightCyan] = {0x55, 0xFF, 0xFF};
+  palette[console::color::kLightRed] = {0xFF, 0x55, 0x55};
+  palette[console::color::kLightMagenta] = {0xFF, 0x55, 0xFF};
+  palette[console::color::kYellow] = {0xFF, 0xFF, 0x55};
+  palette[console::color::kWhite] = {0xFF, 0xFF, 0xFF};
   return palette;
 }();
 
-}  // namespace console
+}  // namespace hosts::pc_display

@@ -10,14 +10,14 @@
 #include "console/time_source.h"
 #include "hosts/pc_display/pc_palette.h"
 
-namespace console::window {
+namespace hosts::pc_display {
 
 // The 640 x 350 picture the PC's display shows, three bytes (red, green, blue) a pixel, row
 // by row from the top left. A plain value that the window uploads as it is, the web page
 // copies onto its canvas, and a screenshot writes as it is.
 class PcPicture {
  public:
-  static constexpr int kBytes = kPixelWidth * kPixelHeight * 3;
+  static constexpr int kBytes = console::kPixelWidth * console::kPixelHeight * 3;
 
   PcPicture() : rgb_(kBytes) {}  // every pixel black
 
@@ -33,13 +33,13 @@ class PcPicture {
     rgb_[i + 2] = color.b;
   }
   const std::uint8_t* Data() const { return rgb_.data(); }
-  static constexpr int kPitch = kPixelWidth * 3;  // bytes from one row to the next
+  static constexpr int kPitch = console::kPixelWidth * 3;  // bytes from one row to the next
 
   bool operator==(const PcPicture&) const = default;
 
  private:
   static std::size_t Index(int x, int y) {
-    return (static_cast<std::size_t>(y) * kPixelWidth + x) * 3;
+    return (static_cast<std::size_t>(y) * console::kPixelWidth + x) * 3;
   }
   std::vector<std::uint8_t> rgb_;
 };
@@ -52,12 +52,13 @@ struct BlinkPhase {
 };
 
 // The phase at moment t of the host's monotonic time, on the blink schedule.
-BlinkPhase BlinkPhaseAt(Nanos t);
+BlinkPhase BlinkPhaseAt(console::Nanos t);
 
 // The next moment after `now` at which the picture of `screen` changes by blinking alone:
 // the cursor's next toggle while it blinks (the cells toggle in step with every second one),
 // else the cells' next toggle while some cell blinks; none while nothing blinks.
-std::optional<Nanos> NextBlinkChange(const TextScreen& screen, Nanos now);
+std::optional<console::Nanos> NextBlinkChange(const console::TextScreen& screen,
+                                              console::Nanos now);
 
 // Draws the text screen as the PC's display does: every cell 8 x 14 pixels (row r, column c
 // at x 8(c - 1), y 14(r - 1)), its glyph from the 8 x 14 font in the foreground color (bits
@@ -66,23 +67,26 @@ std::optional<Nanos> NextBlinkChange(const TextScreen& screen, Nanos now);
 // `phase.cursor_shown`, fills its scan lines from the start to the stop line of the cell
 // where it is shown (column 80 while pending) in that cell's foreground color; lines below
 // 13 lie outside the cell, and a start line after the stop line shows no cursor.
-void RenderText(const TextScreen& screen, BlinkPhase phase, PcPicture& out);
+void RenderText(const console::TextScreen& screen, BlinkPhase phase, PcPicture& out);
 
 // Turns `out`, the picture of the text screen `before` in phase `drawn`, into that of `screen`
 // in `phase` by drawing only what can have changed: the cells `damage` covers (the damage from
 // `before` to `screen`, see Host::Present), the blinking cells when the cells' phase changed,
 // and the cell of the cursor as it was and as it is. Returns the pixels drawn.
-PixelDamage UpdateText(const TextScreen& before, BlinkPhase drawn, const TextScreen& screen,
-                       const ScreenDamage& damage, BlinkPhase phase, PcPicture& out);
+console::PixelDamage UpdateText(const console::TextScreen& before, BlinkPhase drawn,
+                                const console::TextScreen& screen,
+                                const console::ScreenDamage& damage, BlinkPhase phase,
+                                PcPicture& out);
 
 // Draws the graphics screen pixel for pixel in the 16 colors.
-void RenderGraphics(const GraphicsScreen& screen, PcPicture& out);
+void RenderGraphics(const console::GraphicsScreen& screen, PcPicture& out);
 // Draws only the pixels of `area`.
-void RenderGraphics(const GraphicsScreen& screen, const PixelRect& area, PcPicture& out);
+void RenderGraphics(const console::GraphicsScreen& screen, const console::PixelRect& area,
+                    PcPicture& out);
 
 // Whether the picture of this text screen changes with the cells' blink (some cell blinks)
 // and with the cursor's (the cursor is visible with at least one scan line in its cell).
-bool CellsBlink(const TextScreen& screen);
-bool CursorBlinks(const TextScreen& screen);
+bool CellsBlink(const console::TextScreen& screen);
+bool CursorBlinks(const console::TextScreen& screen);
 
-}  // namespace console::window
+}  // namespace hosts::pc_display

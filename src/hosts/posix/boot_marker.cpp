@@ -15,7 +15,7 @@
 #include "hosts/posix/private_folder.h"
 #include "hosts/posix/write_all.h"
 
-namespace console {
+namespace hosts::posix {
 
 namespace {
 
@@ -168,4 +168,4 @@ bool BootMarker::Write(int value) {
   return true;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace console {
+namespace hosts::posix {
 
 // The once-per-boot marker byte: a value that outlives the program and is gone after the
 // machine restarts, so the intro shows once per boot.
@@ -51,4 +51,4 @@ class BootMarker {
   std::string error_;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

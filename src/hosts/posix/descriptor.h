@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace console {
+namespace hosts::posix {
 
 // An open file descriptor that this object alone owns and closes when it goes; -1 owns
 // nothing.
@@ -24,4 +24,4 @@ class Descriptor {
   int fd_;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

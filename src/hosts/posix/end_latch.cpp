@@ -3,7 +3,7 @@
 
 #include "console/fatal_error.h"
 
-namespace console {
+namespace hosts::posix {
 
 void EndLatch::Request(int signal_number) {
   if (!pending_ && !thrown_) pending_ = signal_number;
@@ -14,7 +14,7 @@ void EndLatch::ThrowIfPending() {
   const int signal_number = *pending_;
   pending_.reset();
   thrown_ = true;
-  throw EndRequest(signal_number);
+  throw console::EndRequest(signal_number);
 }
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace console {
+namespace hosts::posix {
 
 // A real host's request to end (a signal, a closed window, a terminal gone), thrown as
 // EndRequest at the host's next step: only the first request counts, it is thrown once, and
@@ -24,4 +24,4 @@ class EndLatch {
   bool thrown_ = false;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace console {
+namespace hosts::posix {
 
 double LocalTimeOfDay() {
   const auto now = std::chrono::system_clock::now();
@@ -17,4 +17,4 @@ double LocalTimeOfDay() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

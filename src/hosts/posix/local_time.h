@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace console {
+namespace hosts::posix {
 
 // The machine's time of day in seconds since local midnight, with fractions: what a real
 // host gives as its HostTimeOfDay.
 double LocalTimeOfDay();
 
-}  // namespace console
+}  // namespace hosts::posix

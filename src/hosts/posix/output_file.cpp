@@ -10,7 +10,7 @@
 
 #include "console/fatal_error.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 // What stands at a name instead of a regular file, in words; empty for a regular file.
@@ -24,7 +24,7 @@ std::string NotAFile(mode_t mode) {
 }
 
 [[noreturn]] void Refused(const std::string& path, const std::string& reason) {
-  throw PlatformError("cannot write " + path + ": " + reason);
+  throw console::PlatformError("cannot write " + path + ": " + reason);
 }
 
 }  // namespace
@@ -85,4 +85,4 @@ int OutputFile::Close() {
   return result;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace console {
+namespace hosts::posix {
 
 // A file the player named for the program to write: the recording of --wav, the picture of
 // --screenshot. It is opened when the program starts, before the terminal is taken, so that
@@ -38,4 +38,4 @@ class OutputFile {
   bool keep_ = false;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

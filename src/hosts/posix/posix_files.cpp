@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace console {
+namespace hosts::posix {
 
 PosixFiles::PosixFiles(std::optional<std::string> xdg_runtime_dir,
                        std::function<void(const std::string&)> note)
@@ -25,4 +25,4 @@ bool PosixFiles::WriteRunMarker(int value) {
   return false;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

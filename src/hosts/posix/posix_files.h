@@ -9,13 +9,13 @@
 #include "hosts/posix/boot_marker.h"
 #include "hosts/posix/run_folder.h"
 
-namespace console {
+namespace hosts::posix {
 
 // The files of a real host: the once-per-boot marker where BootMarker keeps it, and the
 // screen file in a folder of the running game's own beside it (see RunFolder), never in the
 // current folder: a file of the player's of the same name is never touched, and two games
 // never share one. Names are plain file names.
-class PosixFiles final : public FileStore {
+class PosixFiles final : public console::FileStore {
  public:
   // `xdg_runtime_dir` as for BootMarker. `note` is told why the marker could not be stored,
   // for the player to read once the game has ended.
@@ -37,4 +37,4 @@ class PosixFiles final : public FileStore {
   RunFolder run_folder_;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -8,7 +8,7 @@
 #include "hosts/posix/local_time.h"
 #include "hosts/posix/program_trouble.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 std::optional<std::string> GetEnvironment(const char* name) {
@@ -29,8 +29,8 @@ std::optional<std::string> PosixHost::Environment(const std::string& name) const
   return GetEnvironment(name.c_str());
 }
 
-Nanos PosixHost::Now() const {
-  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start_);
+console::Nanos PosixHost::Now() const {
+  return std::chrono::duration_cast<console::Nanos>(std::chrono::steady_clock::now() - start_);
 }
 
 double PosixHost::HostTimeOfDay() const { return LocalTimeOfDay(); }
@@ -60,4 +60,4 @@ void PosixHost::TellNotes() {
   notes_.clear();
 }
 
-}  // namespace console
+}  // namespace hosts::posix

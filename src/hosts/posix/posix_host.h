@@ -13,7 +13,7 @@
 #include "hosts/posix/program_runner.h"
 #include "hosts/posix/signal_flags.h"
 
-namespace console {
+namespace hosts::posix {
 
 // The system half of a real host on a POSIX machine, written once for the terminal and the
 // window: the steady clock and the local time of day, the environment, the screen file and
@@ -21,7 +21,7 @@ namespace console {
 // the notes the player is told after the end, and running a program. A host built on it adds
 // only its display and its input: Present, ConnectKeyboard, TakeInput, RunProgram and
 // WaitUntil.
-class PosixHost : public Host, public TimeSource {
+class PosixHost : public console::Host, public console::TimeSource {
  public:
   // Installs the game's signal handlers, before the host's terminal or window library starts
   // so that the library installs none of its own. Throws FatalError when it cannot.
@@ -31,10 +31,10 @@ class PosixHost : public Host, public TimeSource {
   PosixHost(const PosixHost&) = delete;
   PosixHost& operator=(const PosixHost&) = delete;
 
-  TimeSource& Time() final { return *this; }
-  FileStore& Files() final { return files_; }
+  console::TimeSource& Time() final { return *this; }
+  console::FileStore& Files() final { return files_; }
   std::optional<std::string> Environment(const std::string& name) const final;
-  Nanos Now() const final;  // the steady clock since the host started
+  console::Nanos Now() const final;  // the steady clock since the host started
   double HostTimeOfDay() const final;
 
  protected:
@@ -78,4 +78,4 @@ class PosixHost : public Host, public TimeSource {
   PosixFiles files_;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 int Fail(std::string& error, const std::string& what) {
@@ -65,4 +65,4 @@ int OpenPrivateFolder(const std::string& path, bool create, std::string& error) 
   return fd;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

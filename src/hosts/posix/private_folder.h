@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace console {
+namespace hosts::posix {
 
 // Opens the folder at `path` as one private to this user: a real directory, not reached
 // through a symbolic link, owned by the effective user, with mode 0700. With `create` a
@@ -12,4 +12,4 @@ namespace console {
 // when the folder does not exist and `create` is false.
 int OpenPrivateFolder(const std::string& path, bool create, std::string& error);
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -22,7 +22,7 @@
 // POSIX has the program declare it; glibc declares it as well, under _GNU_SOURCE.
 extern char** environ;  // NOLINT(readability-redundant-declaration): see above
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -340,4 +340,4 @@ ProgramEnd RunAndWait(const std::vector<std::string>& argv, SignalFlags* signals
   return end;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -6,7 +6,7 @@
 
 #include "hosts/posix/signal_flags.h"
 
-namespace console {
+namespace hosts::posix {
 
 // How a program the game ran came to its end.
 struct ProgramEnd {
@@ -22,7 +22,7 @@ struct ProgramEnd {
 };
 
 // How long a program asked to end has before it is killed.
-inline constexpr Nanos kProgramEndGrace = std::chrono::milliseconds(500);
+inline constexpr console::Nanos kProgramEndGrace = std::chrono::milliseconds(500);
 
 // Starts a program (looked up on PATH like a shell does) with these arguments and waits for
 // its end, as system(3) does: meanwhile Ctrl+\ does not touch the game, and Ctrl+Z stops the
@@ -39,4 +39,4 @@ inline constexpr Nanos kProgramEndGrace = std::chrono::milliseconds(500);
 ProgramEnd RunAndWait(const std::vector<std::string>& argv, SignalFlags* signals = nullptr,
                       int terminal = -1);
 
-}  // namespace console
+}  // namespace hosts::posix

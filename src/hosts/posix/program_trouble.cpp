@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 constexpr int kNotFound = 127;  // a shell's status for a command it cannot find
@@ -42,4 +42,4 @@ std::optional<std::string> ProgramTrouble(const std::vector<std::string>& argv,
   return "the command \"" + CommandOf(argv) + "\" failed: " + reason;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

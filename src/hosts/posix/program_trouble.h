@@ -7,7 +7,7 @@
 
 #include "hosts/posix/program_runner.h"
 
-namespace console {
+namespace hosts::posix {
 
 // The one line the player is told after the end of the game about a program the game ran
 // (`argv`, as RunAndWait was given it) that could not do its work: it did not start, or it
@@ -20,4 +20,4 @@ std::optional<std::string> ProgramTrouble(const std::vector<std::string>& argv,
                                           const ProgramEnd& end,
                                           const std::optional<std::string>& path);
 
-}  // namespace console
+}  // namespace hosts::posix

@@ -19,14 +19,14 @@
 #include "hosts/posix/private_folder.h"
 #include "hosts/posix/whole_file.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 constexpr char kPrefix[] = "run-";
 constexpr int kMostTries = 100;
 
 [[noreturn]] void Cannot(const char* what, const std::string& name, const std::string& reason) {
-  throw PlatformError(std::string("cannot ") + what + " " + name + ": " + reason);
+  throw console::PlatformError(std::string("cannot ") + what + " " + name + ": " + reason);
 }
 
 // A file name of the folder itself: no path, no "." or "..".
@@ -133,4 +133,4 @@ void RunFolder::Delete(const std::string& name) {
   DeleteFileAt(folder, name, name);
 }
 
-}  // namespace console
+}  // namespace hosts::posix

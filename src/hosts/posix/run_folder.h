@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace hosts::posix {
 
 // The running game's own folder for its short-lived files (the screen file), so that no file
 // of the player's and no other game shares them: made on first use inside the private folder
@@ -44,4 +44,4 @@ class RunFolder {
   int fd_ = -1;
 };
 
-}  // namespace console
+}  // namespace hosts::posix

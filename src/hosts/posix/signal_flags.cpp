@@ -11,7 +11,7 @@
 
 #include "console/fatal_error.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 // The only state a signal handler may touch: lock-free atomics. This is the one place the
@@ -80,10 +80,10 @@ extern "C" void NoteSignal(int signal_number) {
 
 }  // namespace
 
-SignalFlags::SignalFlags(Nanos second_request_after_at_least) {
+SignalFlags::SignalFlags(console::Nanos second_request_after_at_least) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw FatalError("the host cannot make its signal pipe");
+    throw console::FatalError("the host cannot make its signal pipe");
   }
   read_fd_ = fds[0];
   write_fd_ = fds[1];
@@ -155,4 +155,4 @@ void SignalFlags::StopProcess() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
-}  // namespace console
+}  // namespace hosts::posix

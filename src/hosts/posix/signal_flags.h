@@ -6,7 +6,7 @@
 
 #include "console/time_source.h"
 
-namespace console {
+namespace hosts::posix {
 
 // What the signal handlers noted since the host last looked.
 struct SignalNotes {
@@ -28,10 +28,10 @@ struct SignalNotes {
 // longer answers.
 class SignalFlags {
  public:
-  static constexpr Nanos kSecondRequestAfter = std::chrono::seconds(2);
+  static constexpr console::Nanos kSecondRequestAfter = std::chrono::seconds(2);
 
   // Throws FatalError when the pipe cannot be made.
-  explicit SignalFlags(Nanos second_request_after = kSecondRequestAfter);
+  explicit SignalFlags(console::Nanos second_request_after = kSecondRequestAfter);
   ~SignalFlags();  // puts the previous handlers back
   SignalFlags(const SignalFlags&) = delete;
   SignalFlags& operator=(const SignalFlags&) = delete;
@@ -57,4 +57,4 @@ class SignalFlags {
   struct sigaction previous_[sizeof(kCaught) / sizeof(kCaught[0])] = {};
 };
 
-}  // namespace console
+}  // namespace hosts::posix

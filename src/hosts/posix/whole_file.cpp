@@ -16,11 +16,11 @@
 #include "hosts/posix/descriptor.h"
 #include "hosts/posix/write_all.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 [[noreturn]] void Cannot(const char* what, const std::string& name, const std::string& reason) {
-  throw PlatformError(std::string("cannot ") + what + " " + name + ": " + reason);
+  throw console::PlatformError(std::string("cannot ") + what + " " + name + ": " + reason);
 }
 
 [[noreturn]] void Cannot(const char* what, const std::string& name, int error_number) {
@@ -119,4 +119,4 @@ void DeleteFileAt(int folder, const std::string& name, const std::string& shown)
   if (unlinkat(folder, name.c_str(), 0) != 0) Cannot("delete", shown, errno);
 }
 
-}  // namespace console
+}  // namespace hosts::posix

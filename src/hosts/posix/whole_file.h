@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace hosts::posix {
 
 // Whole files on disk, as the hosts keep the screen file. Each throws PlatformError with the
 // reason in words when the system refuses.
@@ -34,4 +34,4 @@ std::vector<std::uint8_t> ReadPlainFileAt(int folder, const std::string& name,
                                           const std::string& shown, std::size_t limit);
 void DeleteFileAt(int folder, const std::string& name, const std::string& shown);
 
-}  // namespace console
+}  // namespace hosts::posix

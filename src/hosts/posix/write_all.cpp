@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace console {
+namespace hosts::posix {
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
@@ -22,4 +22,4 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-}  // namespace console
+}  // namespace hosts::posix

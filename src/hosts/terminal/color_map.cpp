@@ -6,7 +6,7 @@
 #include "console/vocabulary.h"
 #include "hosts/pc_display/pc_palette.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
@@ -14,17 +14,19 @@ constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 // The PC colors in the order of the ANSI color numbers 0-15: blue and red trade places, and
 // brown is the ANSI "yellow" of the dark half, which the PC palette it was made after shows
 // as brown.
-constexpr std::array<int, color::kCount> kPcColorOfAnsi = {
-    color::kBlack,     color::kRed,          color::kGreen,      color::kBrown,
-    color::kBlue,      color::kMagenta,      color::kCyan,       color::kGrey,
-    color::kDarkGrey,  color::kLightRed,     color::kLightGreen, color::kYellow,
-    color::kLightBlue, color::kLightMagenta, color::kLightCyan,  color::kWhite,
+constexpr std::array<int, console::color::kCount> kPcColorOfAnsi = {
+    console::color::kBlack,     console::color::kRed,          console::color::kGreen,
+    console::color::kBrown,     console::color::kBlue,         console::color::kMagenta,
+    console::color::kCyan,      console::color::kGrey,         console::color::kDarkGrey,
+    console::color::kLightRed,  console::color::kLightGreen,   console::color::kYellow,
+    console::color::kLightBlue, console::color::kLightMagenta, console::color::kLightCyan,
+    console::color::kWhite,
 };
 
 // PC color number -> ANSI color number.
-constexpr std::array<int, color::kCount> kAnsi = [] {
-  std::array<int, color::kCount> ansi{};
-  for (int n = 0; n < color::kCount; ++n) ansi[kPcColorOfAnsi[n]] = n;
+constexpr std::array<int, console::color::kCount> kAnsi = [] {
+  std::array<int, console::color::kCount> ansi{};
+  for (int n = 0; n < console::color::kCount; ++n) ansi[kPcColorOfAnsi[n]] = n;
   return ansi;
 }();
 
@@ -94,14 +96,16 @@ TerminalColor TerminalColorFor(int pc_color, ColorDepth depth) {
   pc_color &= 15;
   switch (depth) {
     case ColorDepth::kDirect:
-      return {kRgbColor + static_cast<int>(kPcPalette[static_cast<std::size_t>(pc_color)].Packed()),
+      return {kRgbColor +
+                  static_cast<int>(
+                      hosts::pc_display::kPcPalette[static_cast<std::size_t>(pc_color)].Packed()),
               false};
     case ColorDepth::kCube: {
-      static const std::array<int, color::kCount> kNearest = [] {
-        std::array<int, color::kCount> nearest{};
-        for (int n = 0; n < color::kCount; ++n) {
-          nearest[static_cast<std::size_t>(n)] =
-              NearestFixedColor(kPcPalette[static_cast<std::size_t>(n)].Packed());
+      static const std::array<int, console::color::kCount> kNearest = [] {
+        std::array<int, console::color::kCount> nearest{};
+        for (int n = 0; n < console::color::kCount; ++n) {
+          nearest[static_cast<std::size_t>(n)] = NearestFixedColor(
+              hosts::pc_display::kPcPalette[static_cast<std::size_t>(n)].Packed());
         }
         return nearest;
       }();
@@ -111,8 +115,9 @@ TerminalColor TerminalColorFor(int pc_color, ColorDepth depth) {
       return {AnsiColorFor(pc_color), false};
     case ColorDepth::kEight:
       // Dark grey as bold black vanishes on terminals that do not brighten bold: grey instead.
-      if (pc_color == color::kDarkGrey) return {AnsiColorFor(color::kGrey), false};
-      return {AnsiColorFor(pc_color) & 7, pc_color >= color::kBright};
+      if (pc_color == console::color::kDarkGrey)
+        return {AnsiColorFor(console::color::kGrey), false};
+      return {AnsiColorFor(pc_color) & 7, pc_color >= console::color::kBright};
     case ColorDepth::kNone:
       break;
   }
@@ -128,4 +133,4 @@ CellLook LookOf(std::uint8_t color, bool blink_on) {
   return look;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace console {
+namespace hosts::terminal {
 
 // How many colors the terminal offers the game.
 enum class ColorDepth {
@@ -73,4 +73,4 @@ struct CellLook {
 };
 CellLook LookOf(std::uint8_t color, bool blink_on);
 
-}  // namespace console
+}  // namespace hosts::terminal

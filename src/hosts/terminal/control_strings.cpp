@@ -7,7 +7,7 @@
 #include <curses.h>
 #include <term.h>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 std::string Capability(const char* name) {
@@ -126,4 +126,4 @@ std::string ControlStrings::Style(CursorStyle style) const {
   return ApplyPadding(Filled(cursor_style, style == CursorStyle::kBlock ? 1 : 3), padding);
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

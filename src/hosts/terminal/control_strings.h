@@ -4,11 +4,11 @@
 #include <array>
 #include <string>
 
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/color_map.h"
 #include "hosts/terminal/padding.h"
-#include "hosts/terminal/terminal_picture.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // The terminal's own control strings as its terminfo description gives them, with the delays
 // its description asks for applied (never as text). An empty string: the terminal has none.
@@ -54,4 +54,4 @@ std::string ShowCursorKeepingStyle(const std::string& cnorm, bool has_styles);
 std::string PaletteColorString(const std::string& ansi, const std::string& pc, int colors, int n,
                                bool foreground);
 
-}  // namespace console
+}  // namespace hosts::terminal

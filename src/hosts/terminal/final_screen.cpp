@@ -3,7 +3,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // The SGR parameters after the reset for a foreground and background terminal color.
@@ -52,9 +52,9 @@ int RowsTaken(const std::string& text, int cols) {
   return rows + (line + width - 1) / width;
 }
 
-bool ShowsNothing(const TextScreen& screen) {
-  for (int row = 1; row <= kRows; ++row) {
-    for (int col = 1; col <= kCols; ++col) {
+bool ShowsNothing(const console::TextScreen& screen) {
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int col = 1; col <= console::kCols; ++col) {
       const CellLook look = LookOf(screen.ColorAt(row, col), true);
       const std::uint8_t ch = screen.CharAt(row, col);
       const bool blank = ch == ' ' || ch == 0 || ch == 255;
@@ -64,13 +64,13 @@ bool ShowsNothing(const TextScreen& screen) {
   return true;
 }
 
-std::string FinalScreenText(const TextScreen& screen, ColorDepth depth, int most_rows) {
-  const int rows = most_rows < 0 ? 0 : most_rows > kRows ? kRows : most_rows;
+std::string FinalScreenText(const console::TextScreen& screen, ColorDepth depth, int most_rows) {
+  const int rows = most_rows < 0 ? 0 : most_rows > console::kRows ? console::kRows : most_rows;
   std::string out;
-  out.reserve(static_cast<std::size_t>(rows) * kCols * 4);
+  out.reserve(static_cast<std::size_t>(rows) * console::kCols * 4);
   for (int row = 1; row <= rows; ++row) {
     std::string current;
-    for (int col = 1; col <= kCols; ++col) {
+    for (int col = 1; col <= console::kCols; ++col) {
       CellLook look = LookOf(screen.ColorAt(row, col), true);
       if (look.hidden) look.fg = look.bg == 7 ? 0 : 7;  // a blank in the background color
       const std::string wanted = Parameters(look, depth);
@@ -78,11 +78,12 @@ std::string FinalScreenText(const TextScreen& screen, ColorDepth depth, int most
         out += "\x1b[" + wanted + "m";
         current = wanted;
       }
-      AppendUtf8(out, look.hidden ? U' ' : Cp437ToUnicode(screen.CharAt(row, col)));
+      console::AppendUtf8(out,
+                          look.hidden ? U' ' : console::Cp437ToUnicode(screen.CharAt(row, col)));
     }
     out += "\x1b[0m\n";
   }
   return out;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

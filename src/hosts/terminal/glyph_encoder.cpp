@@ -6,11 +6,12 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace hosts::terminal {
 
 GlyphEncoder::GlyphEncoder(bool utf8) : utf8_(utf8) {
   for (int code = 0; code < 256; ++code) {
-    pc_[static_cast<std::size_t>(code)] = Encode(Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    pc_[static_cast<std::size_t>(code)] =
+        Encode(console::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
   }
 }
 
@@ -18,7 +19,7 @@ std::string GlyphEncoder::Encode(char32_t glyph) const {
   if (glyph < 0x80) return std::string(1, static_cast<char>(glyph));
   std::string out;
   if (utf8_) {
-    AppendUtf8(out, glyph);
+    console::AppendUtf8(out, glyph);
     return out;
   }
   char bytes[MB_LEN_MAX];
@@ -28,4 +29,4 @@ std::string GlyphEncoder::Encode(char32_t glyph) const {
   return std::string(bytes, n);
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace console {
+namespace hosts::terminal {
 
 // Glyphs encoded for the terminal in the player's character set: UTF-8, or the locale's own
 // set, where a glyph it lacks is a question mark.
@@ -22,4 +22,4 @@ class GlyphEncoder {
   std::array<std::string, 256> pc_;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -7,7 +7,7 @@
 #include "console/utf8.h"
 #include "hosts/terminal/modifier_parameter.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -18,19 +18,19 @@ struct TermKey {
   enum class Kind { kChar, kNamed, kFunction };
   Kind kind = Kind::kChar;
   char32_t ch = 0;
-  NamedKey named = NamedKey::kUp;
+  console::NamedKey named = console::NamedKey::kUp;
   int function = 0;
-  Modifiers mods;
+  console::Modifiers mods;
 };
 
-std::optional<KeyText> ToPc(const TermKey& key) {
+std::optional<console::KeyText> ToPc(const TermKey& key) {
   switch (key.kind) {
     case TermKey::Kind::kChar:
-      return PcCharacterKey(key.ch, key.mods);
+      return console::PcCharacterKey(key.ch, key.mods);
     case TermKey::Kind::kNamed:
-      return PcNamedKey(key.named, key.mods);
+      return console::PcNamedKey(key.named, key.mods);
     case TermKey::Kind::kFunction:
-      return PcFunctionKey(key.function, key.mods);
+      return console::PcFunctionKey(key.function, key.mods);
   }
   return std::nullopt;
 }
@@ -41,7 +41,7 @@ struct Parsed {
   Kind kind = Kind::kDrop;
   std::size_t length = 1;  // bytes taken (for kIncomplete: none)
   TermKey key;
-  KeyText ready;  // kReadyKey: the key text itself
+  console::KeyText ready;  // kReadyKey: the key text itself
   TerminalReply reply;
   bool string = false;  // incomplete inside a string: it waits longer
 };
@@ -66,20 +66,20 @@ Parsed Key(TermKey key, std::size_t length) {
   p.length = length;
   return p;
 }
-Parsed Char(char32_t ch, std::size_t length, Modifiers mods = {}) {
+Parsed Char(char32_t ch, std::size_t length, console::Modifiers mods = {}) {
   TermKey key;
   key.ch = ch;
   key.mods = mods;
   return Key(key, length);
 }
-Parsed Named(NamedKey named, std::size_t length, Modifiers mods = {}) {
+Parsed Named(console::NamedKey named, std::size_t length, console::Modifiers mods = {}) {
   TermKey key;
   key.kind = TermKey::Kind::kNamed;
   key.named = named;
   key.mods = mods;
   return Key(key, length);
 }
-Parsed Function(int n, std::size_t length, Modifiers mods = {}) {
+Parsed Function(int n, std::size_t length, console::Modifiers mods = {}) {
   TermKey key;
   key.kind = TermKey::Kind::kFunction;
   key.function = n;
@@ -101,14 +101,14 @@ unsigned char ByteAt(std::string_view data, std::size_t i) {
 
 // A UTF-8 character at the front: its code point and length, incomplete, or invalid (the
 // bytes up to the one that broke it are dropped, and that byte starts afresh).
-Parsed Utf8(std::string_view data, std::size_t from, Modifiers mods) {
-  const Utf8Sequence sequence = DecodeUtf8(data, from);
+Parsed Utf8(std::string_view data, std::size_t from, console::Modifiers mods) {
+  const console::Utf8Sequence sequence = console::DecodeUtf8(data, from);
   switch (sequence.kind) {
-    case Utf8Sequence::Kind::kCharacter:
+    case console::Utf8Sequence::Kind::kCharacter:
       return Char(sequence.code, from + sequence.length, mods);
-    case Utf8Sequence::Kind::kIncomplete:
+    case console::Utf8Sequence::Kind::kIncomplete:
       return Incomplete();
-    case Utf8Sequence::Kind::kInvalid:
+    case console::Utf8Sequence::Kind::kInvalid:
       break;
   }
   return Drop(from + sequence.length);
@@ -141,22 +141,22 @@ int NumberAt(const std::vector<int>& numbers, std::size_t i, int fallback) {
 
 // The keys of the VT220's ESC [ n ~ (and rxvt's endings $ ^ @ for Shift, Ctrl, Ctrl+Shift);
 // with `shifted_from_25`, 25 and beyond are Shift with F3 to F10.
-Parsed TildeKey(int n, Modifiers mods, std::size_t length, bool shifted_from_25) {
+Parsed TildeKey(int n, console::Modifiers mods, std::size_t length, bool shifted_from_25) {
   switch (n) {
     case 1:
     case 7:
-      return Named(NamedKey::kHome, length, mods);
+      return Named(console::NamedKey::kHome, length, mods);
     case 2:
-      return Named(NamedKey::kInsert, length, mods);
+      return Named(console::NamedKey::kInsert, length, mods);
     case 3:
-      return Named(NamedKey::kDelete, length, mods);
+      return Named(console::NamedKey::kDelete, length, mods);
     case 4:
     case 8:
-      return Named(NamedKey::kEnd, length, mods);
+      return Named(console::NamedKey::kEnd, length, mods);
     case 5:
-      return Named(NamedKey::kPageUp, length, mods);
+      return Named(console::NamedKey::kPageUp, length, mods);
     case 6:
-      return Named(NamedKey::kPageDown, length, mods);
+      return Named(console::NamedKey::kPageDown, length, mods);
     default:
       break;
   }
@@ -166,49 +166,52 @@ Parsed TildeKey(int n, Modifiers mods, std::size_t length, bool shifted_from_25)
   if (!shifted_from_25) return Drop(length);  // F13 and beyond
   static constexpr int kShifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
   for (int i = 0; i < 8; ++i) {
-    if (kShifted[i] == n) return Function(i + 3, length, Modifiers{true, mods.alt, mods.ctrl});
+    if (kShifted[i] == n)
+      return Function(i + 3, length, console::Modifiers{true, mods.alt, mods.ctrl});
   }
   return Drop(length);
 }
 
 // The kitty keyboard protocol's ESC [ code ; modifiers u.
-Parsed KittyKey(int code, Modifiers mods, std::size_t length) {
+Parsed KittyKey(int code, console::Modifiers mods, std::size_t length) {
   if (code >= 57399 && code <= 57408)
     return Char(U'0' + static_cast<char32_t>(code - 57399), length);
   static constexpr char32_t kKeypad[] = {'.', '/', '*', '-', '+', '\r', '=', ','};
   if (code >= 57409 && code <= 57416) return Char(kKeypad[code - 57409], length);
-  static constexpr NamedKey kKeypadNamed[] = {
-      NamedKey::kLeft,     NamedKey::kRight, NamedKey::kUp,  NamedKey::kDown,   NamedKey::kPageUp,
-      NamedKey::kPageDown, NamedKey::kHome,  NamedKey::kEnd, NamedKey::kInsert, NamedKey::kDelete};
+  static constexpr console::NamedKey kKeypadNamed[] = {
+      console::NamedKey::kLeft,  console::NamedKey::kRight,  console::NamedKey::kUp,
+      console::NamedKey::kDown,  console::NamedKey::kPageUp, console::NamedKey::kPageDown,
+      console::NamedKey::kHome,  console::NamedKey::kEnd,    console::NamedKey::kInsert,
+      console::NamedKey::kDelete};
   if (code >= 57417 && code <= 57426) return Named(kKeypadNamed[code - 57417], length, mods);
   if (code <= 0 || code > 0x10FFFF || (code >= 0xE000 && code <= 0xF8FF)) return Drop(length);
   return Char(static_cast<char32_t>(code), length, mods);
 }
 
 // The ESC O x keys: cursor keys and F1-F4, and the keypad in application mode.
-Parsed Ss3Key(unsigned char final, Modifiers mods, std::size_t length, bool linux_keypad) {
+Parsed Ss3Key(unsigned char final, console::Modifiers mods, std::size_t length, bool linux_keypad) {
   switch (final) {
     case 'A':
-      return Named(NamedKey::kUp, length, mods);
+      return Named(console::NamedKey::kUp, length, mods);
     case 'B':
-      return Named(NamedKey::kDown, length, mods);
+      return Named(console::NamedKey::kDown, length, mods);
     case 'C':
-      return Named(NamedKey::kRight, length, mods);
+      return Named(console::NamedKey::kRight, length, mods);
     case 'D':
-      return Named(NamedKey::kLeft, length, mods);
+      return Named(console::NamedKey::kLeft, length, mods);
     case 'H':
-      return Named(NamedKey::kHome, length, mods);
+      return Named(console::NamedKey::kHome, length, mods);
     case 'F':
-      return Named(NamedKey::kEnd, length, mods);
+      return Named(console::NamedKey::kEnd, length, mods);
     // rxvt's Ctrl with the cursor keys.
     case 'a':
-      return Named(NamedKey::kUp, length, Modifiers{false, false, true});
+      return Named(console::NamedKey::kUp, length, console::Modifiers{false, false, true});
     case 'b':
-      return Named(NamedKey::kDown, length, Modifiers{false, false, true});
+      return Named(console::NamedKey::kDown, length, console::Modifiers{false, false, true});
     case 'c':
-      return Named(NamedKey::kRight, length, Modifiers{false, false, true});
+      return Named(console::NamedKey::kRight, length, console::Modifiers{false, false, true});
     case 'd':
-      return Named(NamedKey::kLeft, length, Modifiers{false, false, true});
+      return Named(console::NamedKey::kLeft, length, console::Modifiers{false, false, true});
     case 'M':
       return Char('\r', length);
     case 'j':
@@ -282,14 +285,15 @@ class Parser {
       if (found.kind == Parsed::Kind::kKey) found.key.mods.alt = true;
       return found;
     } else if (next < 0x80) {
-      return Char(next, from + 2, Modifiers{false, true, false});
+      return Char(next, from + 2, console::Modifiers{false, true, false});
     } else {
-      found = options_.utf8 ? Utf8(data_, from + 1, Modifiers{false, true, false}) : Drop(from + 2);
+      found = options_.utf8 ? Utf8(data_, from + 1, console::Modifiers{false, true, false})
+                            : Drop(from + 2);
       return found.kind == Parsed::Kind::kDrop ? Drop(from + 1) : found;
     }
     if (found.kind == Parsed::Kind::kIncomplete && timed_out_) {
       // Nothing completed the sequence: it was Alt with the key of its second byte.
-      return Char(next, from + 2, Modifiers{false, true, false});
+      return Char(next, from + 2, console::Modifiers{false, true, false});
     }
     return found;
   }
@@ -332,7 +336,7 @@ class Parser {
   Parsed Sequence(char mark, std::string_view params, std::string_view inter, unsigned char final,
                   std::size_t from, std::size_t end) {
     const std::vector<int> n = Numbers(params);
-    const Modifiers mods = ModifiersOfParameter(NumberAt(n, 1, 1));
+    const console::Modifiers mods = ModifiersOfParameter(NumberAt(n, 1, 1));
     if (mark == '?') {
       if (final == 'c') return Reply(TerminalReply::Kind::kPrimaryAttributes, n, end);
       if (final == 'u') return Reply(TerminalReply::Kind::kKittyKeyboard, n, end);
@@ -352,23 +356,23 @@ class Parser {
         }
         return TildeKey(n[0], mods, end, shifted_from_25());
       case '$':
-        return TildeKey(n[0], Modifiers{true, false, false}, end, shifted_from_25());
+        return TildeKey(n[0], console::Modifiers{true, false, false}, end, shifted_from_25());
       case '^':
-        return TildeKey(n[0], Modifiers{false, false, true}, end, shifted_from_25());
+        return TildeKey(n[0], console::Modifiers{false, false, true}, end, shifted_from_25());
       case '@':
-        return TildeKey(n[0], Modifiers{true, false, true}, end, shifted_from_25());
+        return TildeKey(n[0], console::Modifiers{true, false, true}, end, shifted_from_25());
       case 'A':
-        return Named(NamedKey::kUp, end, mods);
+        return Named(console::NamedKey::kUp, end, mods);
       case 'B':
-        return Named(NamedKey::kDown, end, mods);
+        return Named(console::NamedKey::kDown, end, mods);
       case 'C':
-        return Named(NamedKey::kRight, end, mods);
+        return Named(console::NamedKey::kRight, end, mods);
       case 'D':
-        return Named(NamedKey::kLeft, end, mods);
+        return Named(console::NamedKey::kLeft, end, mods);
       case 'H':
-        return Named(NamedKey::kHome, end, mods);
+        return Named(console::NamedKey::kHome, end, mods);
       case 'F':
-        return Named(NamedKey::kEnd, end, mods);
+        return Named(console::NamedKey::kEnd, end, mods);
       case 'P':
       case 'Q':
       case 'R':
@@ -376,15 +380,15 @@ class Parser {
         // F1 to F4 with modifiers; other numbers are a cursor position report.
         return n[0] <= 1 ? Function(final - 'P' + 1, end, mods) : Drop(end);
       case 'Z':
-        return Char('\t', end, Modifiers{true, false, false});
+        return Char('\t', end, console::Modifiers{true, false, false});
       case 'a':
-        return Named(NamedKey::kUp, end, Modifiers{true, false, false});
+        return Named(console::NamedKey::kUp, end, console::Modifiers{true, false, false});
       case 'b':
-        return Named(NamedKey::kDown, end, Modifiers{true, false, false});
+        return Named(console::NamedKey::kDown, end, console::Modifiers{true, false, false});
       case 'c':
-        return Named(NamedKey::kRight, end, Modifiers{true, false, false});
+        return Named(console::NamedKey::kRight, end, console::Modifiers{true, false, false});
       case 'd':
-        return Named(NamedKey::kLeft, end, Modifiers{true, false, false});
+        return Named(console::NamedKey::kLeft, end, console::Modifiers{true, false, false});
       case 'u':
         return KittyKey(n[0], mods, end);
       default:
@@ -454,7 +458,7 @@ class Parser {
 namespace {
 
 // How many of the bytes from `from` on arrived within `wait` of the first of them.
-std::size_t InTime(const std::vector<Nanos>& when, std::size_t from, Nanos wait) {
+std::size_t InTime(const std::vector<console::Nanos>& when, std::size_t from, console::Nanos wait) {
   const auto first = when.begin() + static_cast<std::ptrdiff_t>(from);
   return static_cast<std::size_t>(std::lower_bound(first, when.end(), *first + wait) - first);
 }
@@ -463,22 +467,22 @@ std::size_t InTime(const std::vector<Nanos>& when, std::size_t from, Nanos wait)
 // out: a decision, or none yet until `deadline`.
 struct Front {
   std::optional<Parsed> decided;
-  Nanos deadline{};
+  console::Nanos deadline{};
 };
 
 Front FrontAt(const InputDecoder::Options& options, std::string_view bytes,
-              const std::vector<Nanos>& when, std::size_t from, Nanos now) {
-  const auto parse = [&](Nanos wait, bool timed_out) {
+              const std::vector<console::Nanos>& when, std::size_t from, console::Nanos now) {
+  const auto parse = [&](console::Nanos wait, bool timed_out) {
     return Parser(options, bytes.substr(from, InTime(when, from, wait)), timed_out).Front();
   };
-  Nanos wait = InputDecoder::kEscapeWait;
+  console::Nanos wait = InputDecoder::kEscapeWait;
   Parsed parsed = parse(wait, false);
   if (parsed.kind == Parsed::Kind::kIncomplete && parsed.string) {
     wait = InputDecoder::kStringWait;
     parsed = parse(wait, false);
   }
   if (parsed.kind != Parsed::Kind::kIncomplete) return Front{parsed, when[from]};
-  const Nanos deadline = when[from] + wait;
+  const console::Nanos deadline = when[from] + wait;
   // A byte that came after the wait belongs to no sequence begun before it.
   const bool later_bytes = from + InTime(when, from, wait) < bytes.size();
   if (!later_bytes && now < deadline) return Front{std::nullopt, deadline};
@@ -489,12 +493,12 @@ Front FrontAt(const InputDecoder::Options& options, std::string_view bytes,
 
 }  // namespace
 
-void InputDecoder::Feed(std::string_view bytes, Nanos now) {
+void InputDecoder::Feed(std::string_view bytes, console::Nanos now) {
   bytes_.append(bytes);
   when_.insert(when_.end(), bytes.size(), now);
 }
 
-void InputDecoder::Take(Nanos now, std::vector<InputEvent>& out) {
+void InputDecoder::Take(console::Nanos now, std::vector<InputEvent>& out) {
   std::size_t done = 0;
   while (done < bytes_.size()) {
     std::optional<Parsed> parsed = FrontAt(options_, bytes_, when_, done, now).decided;
@@ -512,10 +516,10 @@ void InputDecoder::Take(Nanos now, std::vector<InputEvent>& out) {
   when_.erase(when_.begin(), when_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
-std::optional<Nanos> InputDecoder::Deadline() const {
+std::optional<console::Nanos> InputDecoder::Deadline() const {
   if (bytes_.empty()) return std::nullopt;
   const Front front = FrontAt(options_, bytes_, when_, 0, when_.front());
   return front.decided ? when_.front() : front.deadline;  // decided already: due at once
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

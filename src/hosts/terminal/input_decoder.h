@@ -14,7 +14,7 @@
 #include "console/key_text.h"
 #include "console/time_source.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // An answer of the terminal to one of the host's questions.
 struct TerminalReply {
@@ -35,7 +35,7 @@ struct TerminalReply {
 };
 
 // One thing read from the terminal: a key as the PC's key text, or a reply.
-using InputEvent = std::variant<KeyText, TerminalReply>;
+using InputEvent = std::variant<console::KeyText, TerminalReply>;
 
 // Turns the bytes the terminal sends into the PC's keys and the terminal's replies. Time is
 // an input, and each byte carries the time it arrived: a sequence is made only of bytes that
@@ -54,8 +54,8 @@ using InputEvent = std::variant<KeyText, TerminalReply>;
 // no reply) is dropped whole and never becomes a key.
 class InputDecoder {
  public:
-  static constexpr Nanos kEscapeWait = std::chrono::milliseconds(25);
-  static constexpr Nanos kStringWait = std::chrono::milliseconds(100);
+  static constexpr console::Nanos kEscapeWait = std::chrono::milliseconds(25);
+  static constexpr console::Nanos kStringWait = std::chrono::milliseconds(100);
 
   struct Options {
     // The terminal sends UTF-8; otherwise bytes 128-255 are the characters of `high_bytes`
@@ -70,25 +70,25 @@ class InputDecoder {
     // elsewhere they are F13 and beyond, keys the PC lacks.
     bool shifted_function_keys_from_25 = false;
     // Sequences of the terminal's own description that no rule here knows, with their keys.
-    std::vector<std::pair<std::string, KeyText>> extra_keys;
+    std::vector<std::pair<std::string, console::KeyText>> extra_keys;
   };
 
   InputDecoder() = default;
   explicit InputDecoder(Options options) : options_(std::move(options)) {}
 
   // Bytes that arrived from the terminal at `now` (not before the bytes fed so far).
-  void Feed(std::string_view bytes, Nanos now);
+  void Feed(std::string_view bytes, console::Nanos now);
   // Appends the events decided by `now`, oldest first.
-  void Take(Nanos now, std::vector<InputEvent>& out);
+  void Take(console::Nanos now, std::vector<InputEvent>& out);
   // When the bytes waiting undecided will be decided with nothing more arriving, if any wait.
-  std::optional<Nanos> Deadline() const;
+  std::optional<console::Nanos> Deadline() const;
   // How many bytes are fed and not yet decided.
   std::size_t Waiting() const { return bytes_.size(); }
 
  private:
   Options options_;
-  std::string bytes_;        // read and not yet decided
-  std::vector<Nanos> when_;  // the arrival of each of them
+  std::string bytes_;                 // read and not yet decided
+  std::vector<console::Nanos> when_;  // the arrival of each of them
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

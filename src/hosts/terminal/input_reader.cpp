@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string_view>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // Undecided bytes beyond a string reply's longest are a flood, not a sequence in the making.
@@ -19,7 +19,7 @@ bool RoomForInput(std::size_t keys_held, const InputDecoder& decoder) {
   return keys_held < kKeysHeld && decoder.Waiting() < kUndecidedHeld;
 }
 
-ReadResult ReadArrived(int fd, InputDecoder& decoder, Nanos now) {
+ReadResult ReadArrived(int fd, InputDecoder& decoder, console::Nanos now) {
   pollfd input = {fd, POLLIN, 0};
   if (poll(&input, 1, 0) <= 0) return ReadResult::kNothing;
   if ((input.revents & POLLIN) == 0) {
@@ -37,4 +37,4 @@ ReadResult ReadArrived(int fd, InputDecoder& decoder, Nanos now) {
   return ReadResult::kRead;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

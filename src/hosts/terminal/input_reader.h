@@ -6,7 +6,7 @@
 #include "console/time_source.h"
 #include "hosts/terminal/input_decoder.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // Reading the terminal's input as soon as it arrives, so that each byte carries the time it
 // came (the decoder tells Esc alone from Alt with a key by those times), while a flood of
@@ -27,6 +27,6 @@ enum class ReadResult {
 };
 
 // One read of what has arrived on `fd`, without waiting, fed to `decoder` as arrived at `now`.
-ReadResult ReadArrived(int fd, InputDecoder& decoder, Nanos now);
+ReadResult ReadArrived(int fd, InputDecoder& decoder, console::Nanos now);
 
-}  // namespace console
+}  // namespace hosts::terminal

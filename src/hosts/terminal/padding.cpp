@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/padding.h"
 
-namespace console {
+namespace hosts::terminal {
 
 std::string ApplyPadding(std::string_view filled, const PaddingRule& rule) {
   std::string out;
@@ -45,4 +45,4 @@ std::string ApplyPadding(std::string_view filled, const PaddingRule& rule) {
   return out;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace hosts::terminal {
 
 // What a terminal description says about the delays its strings ask for ($<5>, $<2*>, $<20/>):
 // they are kept only where the terminal needs padding (no XON/XOFF flow control and a line
@@ -21,4 +21,4 @@ struct PaddingRule {
 // by the pad characters the rule asks for (none, mostly). Proportional delays (*) count once.
 std::string ApplyPadding(std::string_view filled, const PaddingRule& rule);
 
-}  // namespace console
+}  // namespace hosts::terminal

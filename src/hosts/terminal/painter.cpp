@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 class Frame {
@@ -16,7 +16,7 @@ class Frame {
     out_ += s_.plain;
     state_.pen = Pen{};
     state_.pen_known = true;
-    state_.shown = Picture(rows, cols);
+    state_.shown = CellPicture(rows, cols);
     if (s_.clear.empty()) {
       // No way to clear: every cell is drawn, as none is known.
       for (int r = 0; r < rows; ++r) {
@@ -90,7 +90,7 @@ class Frame {
 
 }  // namespace
 
-void Paint(TerminalState& state, const Picture& wanted, const ControlStrings& strings,
+void Paint(TerminalState& state, const CellPicture& wanted, const ControlStrings& strings,
            std::string& out) {
   Frame frame(state, strings, out);
   const int rows = wanted.Rows();
@@ -128,4 +128,4 @@ void Paint(TerminalState& state, const Picture& wanted, const ControlStrings& st
   state.shown.cursor = wanted.cursor;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -3,14 +3,14 @@
 
 #include <string>
 
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/control_strings.h"
-#include "hosts/terminal/terminal_picture.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // What the terminal shows and how it is set, as far as the game has told it.
 struct TerminalState {
-  Picture shown;              // every cell as drawn; meaningful only while screen_known
+  CellPicture shown;          // every cell as drawn; meaningful only while screen_known
   bool screen_known = false;  // false: the next paint clears the screen first
   Pen pen;                    // what the next glyph is drawn with
   bool pen_known = false;
@@ -34,7 +34,7 @@ struct TerminalState {
 // cursor is hidden before drawing when it is to be hidden, and moved, styled and shown last
 // when it is to be shown. Where a glyph in the last cell would scroll the screen, that cell is
 // left alone.
-void Paint(TerminalState& state, const Picture& wanted, const ControlStrings& strings,
+void Paint(TerminalState& state, const CellPicture& wanted, const ControlStrings& strings,
            std::string& out);
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -10,7 +10,7 @@
 #include "console/vocabulary.h"
 #include "hosts/pc_display/pc_palette.h"
 
-namespace console {
+namespace hosts::terminal {
 
 PixelFit FitPixels(int width, int height) {
   int w = width;
@@ -22,20 +22,20 @@ PixelFit FitPixels(int width, int height) {
   return PixelFit{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-IndexedImage ScaleRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y, int width,
-                         int height) {
+IndexedImage ScaleRegion(const console::GraphicsScreen& screen, const PixelFit& fit, int x, int y,
+                         int width, int height) {
   IndexedImage image{width, height,
                      std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
   std::vector<int> source_x(static_cast<std::size_t>(width), -1);
   for (int i = 0; i < width; ++i) {
     const int tx = x + i - fit.left;
     if (tx >= 0 && tx < fit.width)
-      source_x[static_cast<std::size_t>(i)] = tx * kPixelWidth / fit.width;
+      source_x[static_cast<std::size_t>(i)] = tx * console::kPixelWidth / fit.width;
   }
   for (int j = 0; j < height; ++j) {
     const int ty = y + j - fit.top;
     if (ty < 0 || ty >= fit.height) continue;
-    const int sy = ty * kPixelHeight / fit.height;
+    const int sy = ty * console::kPixelHeight / fit.height;
     std::uint8_t* row = &image.pixels[static_cast<std::size_t>(j * width)];
     for (int i = 0; i < width; ++i) {
       const int sx = source_x[static_cast<std::size_t>(i)];
@@ -45,9 +45,11 @@ IndexedImage ScaleRegion(const GraphicsScreen& screen, const PixelFit& fit, int 
   return image;
 }
 
-bool Reduces(const PixelFit& fit) { return fit.width < kPixelWidth || fit.height < kPixelHeight; }
+bool Reduces(const PixelFit& fit) {
+  return fit.width < console::kPixelWidth || fit.height < console::kPixelHeight;
+}
 
-IndexedImage ReduceRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y,
+IndexedImage ReduceRegion(const console::GraphicsScreen& screen, const PixelFit& fit, int x, int y,
                           int width, int height, const std::vector<bool>& hidden) {
   IndexedImage image{width, height,
                      std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
@@ -57,25 +59,26 @@ IndexedImage ReduceRegion(const GraphicsScreen& screen, const PixelFit& fit, int
     return std::max(t * pc / fitted + 1, ((t + 1) * pc + fitted - 1) / fitted);
   };
   const auto source = [&](int sx, int sy) -> int {
-    const auto cell = static_cast<std::size_t>((sy / kCellHeight) * kCols + sx / kCellWidth);
+    const auto cell = static_cast<std::size_t>((sy / console::kCellHeight) * console::kCols +
+                                               sx / console::kCellWidth);
     return cell < hidden.size() && hidden[cell] ? 0 : screen.At(sx, sy);
   };
   for (int j = 0; j < height; ++j) {
     const int ty = y + j - fit.top;
     if (ty < 0 || ty >= fit.height) continue;
-    const int sy0 = from(ty, fit.height, kPixelHeight);
-    const int sy1 = std::min(kPixelHeight, to(ty, fit.height, kPixelHeight));
+    const int sy0 = from(ty, fit.height, console::kPixelHeight);
+    const int sy1 = std::min(console::kPixelHeight, to(ty, fit.height, console::kPixelHeight));
     for (int i = 0; i < width; ++i) {
       const int tx = x + i - fit.left;
       if (tx < 0 || tx >= fit.width) continue;
-      const int sx0 = from(tx, fit.width, kPixelWidth);
-      const int sx1 = std::min(kPixelWidth, to(tx, fit.width, kPixelWidth));
-      std::array<int, color::kCount> counts{};
+      const int sx0 = from(tx, fit.width, console::kPixelWidth);
+      const int sx1 = std::min(console::kPixelWidth, to(tx, fit.width, console::kPixelWidth));
+      std::array<int, console::color::kCount> counts{};
       for (int sy = sy0; sy < sy1; ++sy) {
         for (int sx = sx0; sx < sx1; ++sx) ++counts[static_cast<std::size_t>(source(sx, sy))];
       }
       int chosen = 0, most = 0;
-      for (int c = 1; c < color::kCount; ++c) {
+      for (int c = 1; c < console::color::kCount; ++c) {
         const int count = counts[static_cast<std::size_t>(c)];
         if (count > 0 && count >= most) {
           chosen = c;
@@ -91,19 +94,19 @@ IndexedImage ReduceRegion(const GraphicsScreen& screen, const PixelFit& fit, int
 std::string EncodeSixel(const IndexedImage& image) {
   std::string out =
       "\x1bP0;1;0q\"1;1;" + std::to_string(image.width) + ";" + std::to_string(image.height);
-  for (int n = 0; n < color::kCount; ++n) {
-    const Rgb& c = kPcPalette[static_cast<std::size_t>(n)];
+  for (int n = 0; n < console::color::kCount; ++n) {
+    const hosts::pc_display::Rgb& c = hosts::pc_display::kPcPalette[static_cast<std::size_t>(n)];
     const auto percent = [](int v) { return std::to_string((v * 100 + 127) / 255); };
     out += "#" + std::to_string(n) + ";2;" + percent(c.r) + ";" + percent(c.g) + ";" + percent(c.b);
   }
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(image.width));
   for (int band = 0; band < image.height; band += 6) {
-    std::array<bool, color::kCount> used{};
+    std::array<bool, console::color::kCount> used{};
     for (int y = band; y < std::min(band + 6, image.height); ++y) {
       for (int x = 0; x < image.width; ++x) used[image.At(x, y)] = true;
     }
     bool first = true;
-    for (int n = 0; n < color::kCount; ++n) {
+    for (int n = 0; n < console::color::kCount; ++n) {
       if (!used[static_cast<std::size_t>(n)]) continue;
       std::fill(bits.begin(), bits.end(), 0);
       for (int y = band; y < std::min(band + 6, image.height); ++y) {
@@ -156,7 +159,7 @@ std::string Base64(const std::uint8_t* data, std::size_t size) {
 std::string EncodeKitty(const IndexedImage& image, const std::string& control) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width * image.height * 3));
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const Rgb& c = kPcPalette[image.pixels[i]];
+    const hosts::pc_display::Rgb& c = hosts::pc_display::kPcPalette[image.pixels[i]];
     rgb[i * 3] = c.r;
     rgb[i * 3 + 1] = c.g;
     rgb[i * 3 + 2] = c.b;
@@ -182,4 +185,4 @@ std::string EncodeKitty(const IndexedImage& image, const std::string& control) {
   return out;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -7,7 +7,7 @@
 
 #include "console/graphics_screen.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // A picture in the PC's colors 0-15, one byte a pixel, row by row.
 struct IndexedImage {
@@ -27,8 +27,8 @@ PixelFit FitPixels(int width, int height);
 
 // The part `x`, `y`, `width` x `height` of the terminal's pixels showing the screen placed at
 // `fit`: every PC pixel a uniform block (nearest neighbour), color 0 around the picture.
-IndexedImage ScaleRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y, int width,
-                         int height);
+IndexedImage ScaleRegion(const console::GraphicsScreen& screen, const PixelFit& fit, int x, int y,
+                         int width, int height);
 
 // The fit shows fewer pixels than the PC's 640 x 350 one way or the other.
 bool Reduces(const PixelFit& fit);
@@ -37,7 +37,7 @@ bool Reduces(const PixelFit& fit);
 // covers most of the PC pixels it stands for, any color before 0 (the higher color on a tie),
 // so that a line one pixel thin stays in view; the pixels of the text cells that `hidden`
 // marks (row by row from the top left, 80 a row) count as 0.
-IndexedImage ReduceRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y,
+IndexedImage ReduceRegion(const console::GraphicsScreen& screen, const PixelFit& fit, int x, int y,
                           int width, int height, const std::vector<bool>& hidden);
 
 // The image as a sixel string (DCS ... ST) in the PC's 16 colors, placed at the cursor;
@@ -54,4 +54,4 @@ std::string EncodeKitty(const IndexedImage& image, const std::string& control);
 // The bytes in base64.
 std::string Base64(const std::uint8_t* data, std::size_t size);
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -7,19 +7,21 @@
 #include "console/vocabulary.h"
 #include "hosts/terminal/text_view.h"
 
-namespace console {
+namespace hosts::terminal {
 
 PixelView::PixelView(GraphicsMode mode, ColorDepth depth, const GlyphEncoder& glyphs)
     : mode_(mode),
       depth_(depth),
       glyphs_(glyphs),
-      black_(PenFor(color::kGrey, color::kBlack, depth)),
-      hidden_(static_cast<std::size_t>(kRows * kCols), false) {}
+      black_(PenFor(console::color::kGrey, console::color::kBlack, depth)),
+      hidden_(static_cast<std::size_t>(console::kRows * console::kCols), false) {}
 
-bool PixelView::ReadText(const PixelRect& area) {
-  for (int row = area.y1 / kCellHeight + 1; row <= area.y2 / kCellHeight + 1; ++row) {
-    for (int col = area.x1 / kCellWidth + 1; col <= area.x2 / kCellWidth + 1; ++col) {
-      const auto cell = static_cast<std::size_t>((row - 1) * kCols + col - 1);
+bool PixelView::ReadText(const console::PixelRect& area) {
+  for (int row = area.y1 / console::kCellHeight + 1; row <= area.y2 / console::kCellHeight + 1;
+       ++row) {
+    for (int col = area.x1 / console::kCellWidth + 1; col <= area.x2 / console::kCellWidth + 1;
+         ++col) {
+      const auto cell = static_cast<std::size_t>((row - 1) * console::kCols + col - 1);
       text_[cell] = ReadCellText(*last_, row, col);
       hidden_[cell] = text_[cell].has_value();
     }
@@ -35,11 +37,13 @@ std::string PixelView::TextAsCharacters(const ControlStrings& strings) const {
   std::string out;
   int row_in_use = -1, next_free = 0;  // runs on one terminal row keep a blank between them
   for (const TextRun& run : runs_) {
-    const int y =
-        fit_.top + ((run.row - 1) * kCellHeight + kCellHeight / 2) * fit_.height / kPixelHeight;
+    const int y = fit_.top + ((run.row - 1) * console::kCellHeight + console::kCellHeight / 2) *
+                                 fit_.height / console::kPixelHeight;
     const int row = std::clamp(y / ch, 0, geometry_.rows - 1);
-    const int x1 = fit_.left + (run.first - 1) * kCellWidth * fit_.width / kPixelWidth;
-    const int x2 = fit_.left + run.last * kCellWidth * fit_.width / kPixelWidth - 1;
+    const int x1 =
+        fit_.left + (run.first - 1) * console::kCellWidth * fit_.width / console::kPixelWidth;
+    const int x2 =
+        fit_.left + run.last * console::kCellWidth * fit_.width / console::kPixelWidth - 1;
     const int length = run.last - run.first + 1;
     int start = x1 / cw + (x2 / cw - x1 / cw + 1 - length) / 2;
     if (row != row_in_use) next_free = 0;
@@ -49,8 +53,9 @@ std::string PixelView::TextAsCharacters(const ControlStrings& strings) const {
     out += strings.Move(row, start);
     for (int k = 0; k < length && start + k < geometry_.cols; ++k) {
       if (row == geometry_.rows - 1 && start + k == geometry_.cols - 1) break;  // would scroll
-      const auto& text = text_[static_cast<std::size_t>((run.row - 1) * kCols + run.first - 1 + k)];
-      const Pen pen = text ? PenFor(text->color, color::kBlack, depth_) : black_;
+      const auto& text =
+          text_[static_cast<std::size_t>((run.row - 1) * console::kCols + run.first - 1 + k)];
+      const Pen pen = text ? PenFor(text->color, console::color::kBlack, depth_) : black_;
       out += strings.plain;
       if (pen.bold) out += strings.bold;
       if (pen.reverse) out += strings.reverse;
@@ -63,16 +68,17 @@ std::string PixelView::TextAsCharacters(const ControlStrings& strings) const {
   return out;
 }
 
-void PixelView::Remember(const GraphicsScreen& screen) {
+void PixelView::Remember(const console::GraphicsScreen& screen) {
   if (!last_) {
-    last_ = std::make_unique<GraphicsScreen>(screen);
+    last_ = std::make_unique<console::GraphicsScreen>(screen);
   } else {
     *last_ = screen;
   }
 }
 
-void PixelView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, bool fresh,
-                     const TerminalGeometry& geometry, Nanos now, TerminalWriter& writer) {
+void PixelView::Draw(const console::GraphicsScreen& screen, const console::PixelDamage& damage,
+                     bool fresh, const TerminalGeometry& geometry, console::Nanos now,
+                     TerminalWriter& writer) {
   Remember(screen);
   if (fresh || geometry != geometry_) {
     geometry_ = geometry;
@@ -82,14 +88,14 @@ void PixelView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, bo
     fit_ = FitPixels(area_width_, area_height_);
     text_as_characters_ = mode_ == GraphicsMode::kSixel && Reduces(fit_);
     // The cells black and the cursor hidden beneath the picture.
-    Picture black(geometry.rows, geometry.cols);
+    CellPicture black(geometry.rows, geometry.cols);
     for (int r = 0; r < geometry.rows; ++r) {
       for (int c = 0; c < geometry.cols; ++c) black.At(r, c) = Cell::Of(" ", black_);
     }
     writer.Show(black);
-    if (text_as_characters_) ReadText(PixelRect{});
-    waiting_ = PixelDamage();
-    Send(PixelRect{}, true, writer);
+    if (text_as_characters_) ReadText(console::PixelRect{});
+    waiting_ = console::PixelDamage();
+    Send(console::PixelRect{}, true, writer);
     last_sent_ = now;
     return;
   }
@@ -97,21 +103,21 @@ void PixelView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, bo
   SendDue(now, writer);
 }
 
-std::optional<Nanos> PixelView::Due() const {
+std::optional<console::Nanos> PixelView::Due() const {
   if (waiting_.Nothing()) return std::nullopt;
   return last_sent_ + kInterval;
 }
 
-void PixelView::SendDue(Nanos now, TerminalWriter& writer) {
+void PixelView::SendDue(console::Nanos now, TerminalWriter& writer) {
   if (waiting_.Nothing() || now < last_sent_ + kInterval || !last_) return;
   // Where text came or went, its characters move: everything is sent again.
   const bool moved = text_as_characters_ && ReadText(*waiting_.Area());
   Send(*waiting_.Area(), moved, writer);
-  waiting_ = PixelDamage();
+  waiting_ = console::PixelDamage();
   last_sent_ = now;
 }
 
-void PixelView::Send(const PixelRect& area, bool whole, TerminalWriter& writer) {
+void PixelView::Send(const console::PixelRect& area, bool whole, TerminalWriter& writer) {
   // The kitty protocol places each change as an image of its own over the picture; after
   // kMostChanges of them the whole picture is sent again instead.
   if (mode_ == GraphicsMode::kKitty && !whole && next_image_ > kMostChanges) whole = true;
@@ -119,10 +125,14 @@ void PixelView::Send(const PixelRect& area, bool whole, TerminalWriter& writer) 
   int col1 = 0, row1 = 0, col2 = geometry_.cols - 1, row2 = area_height_ / ch - 1;
   if (!whole) {
     // The cells that hold the scaled pixels of the area.
-    const int x1 = fit_.left + area.x1 * fit_.width / kPixelWidth;
-    const int x2 = fit_.left + ((area.x2 + 1) * fit_.width + kPixelWidth - 1) / kPixelWidth - 1;
-    const int y1 = fit_.top + area.y1 * fit_.height / kPixelHeight;
-    const int y2 = fit_.top + ((area.y2 + 1) * fit_.height + kPixelHeight - 1) / kPixelHeight - 1;
+    const int x1 = fit_.left + area.x1 * fit_.width / console::kPixelWidth;
+    const int x2 = fit_.left +
+                   ((area.x2 + 1) * fit_.width + console::kPixelWidth - 1) / console::kPixelWidth -
+                   1;
+    const int y1 = fit_.top + area.y1 * fit_.height / console::kPixelHeight;
+    const int y2 =
+        fit_.top +
+        ((area.y2 + 1) * fit_.height + console::kPixelHeight - 1) / console::kPixelHeight - 1;
     col1 = std::clamp(x1 / cw, 0, col2);
     col2 = std::clamp(x2 / cw, col1, col2);
     row1 = std::clamp(y1 / ch, 0, row2);
@@ -176,4 +186,4 @@ std::string PixelView::Leave() const {
   return mode_ == GraphicsMode::kKitty ? "\x1b_Ga=d,d=A,q=2\x1b\\" : "";
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -12,7 +12,7 @@
 #include "hosts/terminal/terminal_writer.h"
 #include "hosts/terminal/text_on_pixels.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // How the graphics screen is shown.
 enum class GraphicsMode {
@@ -37,7 +37,7 @@ struct TerminalGeometry {
 // pictures a second); what changes meanwhile waits for Due().
 class PixelView {
  public:
-  static constexpr Nanos kInterval = std::chrono::milliseconds(50);
+  static constexpr console::Nanos kInterval = std::chrono::milliseconds(50);
   static constexpr int kMostChanges = 64;
 
   // Shows pixels in this mode over cells blank in the PC's black at this depth; text as
@@ -46,28 +46,28 @@ class PixelView {
 
   // Shows `screen` through the writer at `now`: all of it when `fresh` (the terminal shows
   // something else), else what `damage` covers, now or once the interval has passed.
-  void Draw(const GraphicsScreen& screen, const PixelDamage& damage, bool fresh,
-            const TerminalGeometry& geometry, Nanos now, TerminalWriter& writer);
+  void Draw(const console::GraphicsScreen& screen, const console::PixelDamage& damage, bool fresh,
+            const TerminalGeometry& geometry, console::Nanos now, TerminalWriter& writer);
   // The largest sixel image the terminal takes (0: no limit known); larger ones go in tiles.
   void LimitSixels(int width, int height) {
     max_width_ = width;
     max_height_ = height;
   }
   // When a change waits to be sent, if one does.
-  std::optional<Nanos> Due() const;
+  std::optional<console::Nanos> Due() const;
   // Sends what waits, if it is due at `now`.
-  void SendDue(Nanos now, TerminalWriter& writer);
+  void SendDue(console::Nanos now, TerminalWriter& writer);
   // The bytes that take the pixels away before the cells are drawn again.
   std::string Leave() const;
   // Keeps `screen` as the last one without drawing it.
-  void Remember(const GraphicsScreen& screen);
-  const GraphicsScreen* Last() const { return last_.get(); }
+  void Remember(const console::GraphicsScreen& screen);
+  const console::GraphicsScreen* Last() const { return last_.get(); }
 
  private:
-  void Send(const PixelRect& area, bool whole, TerminalWriter& writer);
+  void Send(const console::PixelRect& area, bool whole, TerminalWriter& writer);
   void SendCells(int row1, int col1, int row2, int col2, bool whole, TerminalWriter& writer);
   // Reads the text of the cells in `area` again; true when its runs changed.
-  bool ReadText(const PixelRect& area);
+  bool ReadText(const console::PixelRect& area);
   // The text runs as characters at their cells.
   std::string TextAsCharacters(const ControlStrings& strings) const;
 
@@ -79,14 +79,14 @@ class PixelView {
   ScreenText text_{};
   std::vector<bool> hidden_;  // the text cells whose pixels give way to characters
   std::vector<TextRun> runs_;
-  std::unique_ptr<GraphicsScreen> last_;
+  std::unique_ptr<console::GraphicsScreen> last_;
   TerminalGeometry geometry_;
   PixelFit fit_{};
   int area_width_ = 0, area_height_ = 0;  // the pixels the picture is placed in
-  PixelDamage waiting_;
-  Nanos last_sent_{-kInterval};
+  console::PixelDamage waiting_;
+  console::Nanos last_sent_{-kInterval};
   int next_image_ = 1;  // the kitty protocol's next image number
   int max_width_ = 0, max_height_ = 0;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -6,7 +6,7 @@
 
 #include "console/text_size.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // "1 more row", "3 more columns".
@@ -19,10 +19,11 @@ std::string More(int count, const char* what) {
 std::vector<std::string> SizeNoticeParagraphs(int cols, int rows) {
   std::vector<std::string> paragraphs;
   paragraphs.push_back("Tarvolenquistramonde needs a terminal of at least " +
-                       std::to_string(kCols) + " x " + std::to_string(kRows) + "; this one is " +
-                       std::to_string(cols) + " x " + std::to_string(rows) + ".");
-  const int more_cols = std::max(0, kCols - cols);
-  const int more_rows = std::max(0, kRows - rows);
+                       std::to_string(console::kCols) + " x " + std::to_string(console::kRows) +
+                       "; this one is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                       ".");
+  const int more_cols = std::max(0, console::kCols - cols);
+  const int more_rows = std::max(0, console::kRows - rows);
   if (more_cols == 0 && more_rows == 1) {
     paragraphs.push_back("One more row, please: make the window one row taller.");
   } else if (more_cols > 0 || more_rows > 0) {
@@ -66,8 +67,8 @@ std::string ResizeRequest(int rows, int cols) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
-Picture SizeNoticePicture(int rows, int cols) {
-  Picture picture(rows, cols);
+CellPicture SizeNoticePicture(int rows, int cols) {
+  CellPicture picture(rows, cols);
   std::vector<std::vector<std::string>> wrapped;
   int total = 0;
   for (const auto& paragraph : SizeNoticeParagraphs(cols, rows)) {
@@ -94,4 +95,4 @@ Picture SizeNoticePicture(int rows, int cols) {
   return picture;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/terminal_picture.h"
+#include "hosts/terminal/cell_picture.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // The message a terminal of `cols` x `rows` too small for the 80 x 25 screen shows instead of
 // it, in paragraphs: the size needed and the size it has; how much more it needs (one more
@@ -23,10 +23,10 @@ std::vector<std::string> WrapToWidth(const std::string& text, int width);
 // size, centred in the terminal's default colors, the cursor hidden: its paragraphs wrapped
 // to the width, a blank line between two where the rows allow, the first lines where they do
 // not.
-Picture SizeNoticePicture(int rows, int cols);
+CellPicture SizeNoticePicture(int rows, int cols);
 
 // xterm's window operation that asks the terminal to show `rows` x `cols` cells (CSI 8 ; rows ;
 // cols t). Terminals that do not take it ignore it.
 std::string ResizeRequest(int rows, int cols);
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -11,7 +11,7 @@
 #include "hosts/pc_display/pc_palette.h"
 #include "hosts/terminal/text_view.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 constexpr int kWork = 8;  // pixels a cell is rendered from, each way (chafa's own cell size)
@@ -20,8 +20,8 @@ constexpr int kWork = 8;  // pixels a cell is rendered from, each way (chafa's o
 int NearestPcColor(std::uint32_t rgb) {
   int best = 0;
   long best_distance = -1;
-  for (int n = 0; n < color::kCount; ++n) {
-    const Rgb& c = kPcPalette[static_cast<std::size_t>(n)];
+  for (int n = 0; n < console::color::kCount; ++n) {
+    const hosts::pc_display::Rgb& c = hosts::pc_display::kPcPalette[static_cast<std::size_t>(n)];
     const long dr = static_cast<long>((rgb >> 16) & 0xFF) - c.r;
     const long dg = static_cast<long>((rgb >> 8) & 0xFF) - c.g;
     const long db = static_cast<long>(rgb & 0xFF) - c.b;
@@ -43,8 +43,8 @@ CellFit FitCells(int rows, int cols, double cell_aspect) {
     width = cols;
     height = static_cast<int>(std::lround(cols * 3.0 / (4.0 * cell_aspect)));
   }
-  width = std::clamp(width, std::min(cols, kCols), cols);
-  height = std::clamp(height, std::min(rows, kRows), rows);
+  width = std::clamp(width, std::min(cols, console::kCols), cols);
+  height = std::clamp(height, std::min(rows, console::kRows), rows);
   return CellFit{(rows - height) / 2, (cols - width) / 2, height, width};
 }
 
@@ -82,9 +82,9 @@ SymbolView::SymbolView(ColorDepth depth, const GlyphEncoder& glyphs, SymbolSet s
 
 SymbolView::~SymbolView() = default;
 
-void SymbolView::Remember(const GraphicsScreen& screen) {
+void SymbolView::Remember(const console::GraphicsScreen& screen) {
   if (!last_) {
-    last_ = std::make_unique<GraphicsScreen>(screen);
+    last_ = std::make_unique<console::GraphicsScreen>(screen);
   } else {
     *last_ = screen;
   }
@@ -93,13 +93,13 @@ void SymbolView::Remember(const GraphicsScreen& screen) {
 
 Pen SymbolView::PenOf(int fg, int bg) const { return PenFor(fg, bg, depth_); }
 
-void SymbolView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, bool fresh,
-                      double cell_aspect, Picture& picture) {
+void SymbolView::Draw(const console::GraphicsScreen& screen, const console::PixelDamage& damage,
+                      bool fresh, double cell_aspect, CellPicture& picture) {
   const CellFit fit = FitCells(picture.Rows(), picture.Cols(), cell_aspect);
   const bool everything = fresh || !last_ || fit != fit_ || picture.Rows() != picture_rows_ ||
                           picture.Cols() != picture_cols_;
   if (!last_) {
-    last_ = std::make_unique<GraphicsScreen>(screen);
+    last_ = std::make_unique<console::GraphicsScreen>(screen);
   } else if (everything || !damage.Nothing()) {
     *last_ = screen;
   }
@@ -108,11 +108,11 @@ void SymbolView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, b
     fit_ = fit;
     picture_rows_ = picture.Rows();
     picture_cols_ = picture.Cols();
-    const Cell surround = Cell::Of(" ", PenOf(color::kGrey, color::kBlack));
+    const Cell surround = Cell::Of(" ", PenOf(console::color::kGrey, console::color::kBlack));
     for (int r = 0; r < picture.Rows(); ++r) {
       for (int c = 0; c < picture.Cols(); ++c) picture.At(r, c) = surround;
     }
-    ReadText(PixelRect{});
+    ReadText(console::PixelRect{});
     runs_ = Runs();
     RenderSymbols(Block{fit.top, fit.left, fit.top + fit.rows - 1, fit.left + fit.cols - 1},
                   picture);
@@ -149,10 +149,13 @@ void SymbolView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, b
   }
 }
 
-void SymbolView::ReadText(const PixelRect& area) {
-  for (int row = area.y1 / kCellHeight + 1; row <= area.y2 / kCellHeight + 1; ++row) {
-    for (int col = area.x1 / kCellWidth + 1; col <= area.x2 / kCellWidth + 1; ++col) {
-      text_[static_cast<std::size_t>((row - 1) * kCols + col - 1)] = ReadCellText(*last_, row, col);
+void SymbolView::ReadText(const console::PixelRect& area) {
+  for (int row = area.y1 / console::kCellHeight + 1; row <= area.y2 / console::kCellHeight + 1;
+       ++row) {
+    for (int col = area.x1 / console::kCellWidth + 1; col <= area.x2 / console::kCellWidth + 1;
+         ++col) {
+      text_[static_cast<std::size_t>((row - 1) * console::kCols + col - 1)] =
+          ReadCellText(*last_, row, col);
     }
   }
 }
@@ -161,20 +164,20 @@ std::vector<SymbolView::Run> SymbolView::Runs() const { return TextRuns(*last_, 
 
 SymbolView::Block SymbolView::SpanOf(const Run& run) const {
   Block span;
-  span.left = fit_.left + (run.first - 1) * fit_.cols / kCols;
-  span.right = fit_.left + run.last * fit_.cols / kCols - 1;
-  span.top = fit_.top + (run.row - 1) * fit_.rows / kRows;
-  span.bottom = fit_.top + run.row * fit_.rows / kRows - 1;
+  span.left = fit_.left + (run.first - 1) * fit_.cols / console::kCols;
+  span.right = fit_.left + run.last * fit_.cols / console::kCols - 1;
+  span.top = fit_.top + (run.row - 1) * fit_.rows / console::kRows;
+  span.bottom = fit_.top + run.row * fit_.rows / console::kRows - 1;
   return span;
 }
 
-SymbolView::Block SymbolView::CellsOf(const PixelRect& area) const {
+SymbolView::Block SymbolView::CellsOf(const console::PixelRect& area) const {
   // One cell more on each side: the cells' edges fall between pixels.
   Block block;
-  block.left = std::max(0, area.x1 * fit_.cols / kPixelWidth - 1);
-  block.right = std::min(fit_.cols - 1, area.x2 * fit_.cols / kPixelWidth + 1);
-  block.top = std::max(0, area.y1 * fit_.rows / kPixelHeight - 1);
-  block.bottom = std::min(fit_.rows - 1, area.y2 * fit_.rows / kPixelHeight + 1);
+  block.left = std::max(0, area.x1 * fit_.cols / console::kPixelWidth - 1);
+  block.right = std::min(fit_.cols - 1, area.x2 * fit_.cols / console::kPixelWidth + 1);
+  block.top = std::max(0, area.y1 * fit_.rows / console::kPixelHeight - 1);
+  block.bottom = std::min(fit_.rows - 1, area.y2 * fit_.rows / console::kPixelHeight + 1);
   block.left += fit_.left;
   block.right += fit_.left;
   block.top += fit_.top;
@@ -182,7 +185,7 @@ SymbolView::Block SymbolView::CellsOf(const PixelRect& area) const {
   return block;
 }
 
-void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
+void SymbolView::RenderSymbols(const Block& block, CellPicture& picture) {
   const int cols = block.right - block.left + 1;
   const int rows = block.bottom - block.top + 1;
   if (cols <= 0 || rows <= 0) return;
@@ -197,13 +200,14 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
   std::vector<int> xs(static_cast<std::size_t>(width + 1)),
       ys(static_cast<std::size_t>(height + 1));
   for (int x = 0; x <= width; ++x) {
-    xs[static_cast<std::size_t>(x)] = (x_from + x) * kPixelWidth / work_width;
+    xs[static_cast<std::size_t>(x)] = (x_from + x) * console::kPixelWidth / work_width;
   }
   for (int y = 0; y <= height; ++y) {
-    ys[static_cast<std::size_t>(y)] = (y_from + y) * kPixelHeight / work_height;
+    ys[static_cast<std::size_t>(y)] = (y_from + y) * console::kPixelHeight / work_height;
   }
   const auto source = [this](int sx, int sy) -> std::uint8_t {
-    const auto cell = static_cast<std::size_t>((sy / kCellHeight) * kCols + sx / kCellWidth);
+    const auto cell = static_cast<std::size_t>((sy / console::kCellHeight) * console::kCols +
+                                               sx / console::kCellWidth);
     return text_[cell] ? 0 : last_->At(sx, sy);
   };
   for (int y = 0; y < height; ++y) {
@@ -218,12 +222,12 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
           for (int sx = sx0; sx < sx1; ++sx) chosen = std::max<int>(chosen, source(sx, sy));
         }
       } else {
-        std::array<int, color::kCount> counts{};
+        std::array<int, console::color::kCount> counts{};
         for (int sy = sy0; sy < sy1; ++sy) {
           for (int sx = sx0; sx < sx1; ++sx) ++counts[source(sx, sy)];
         }
         int most = 0;
-        for (int c = 1; c < color::kCount; ++c) {
+        for (int c = 1; c < console::color::kCount; ++c) {
           const int count = counts[static_cast<std::size_t>(c)];
           if (count > 0 && count >= most) {
             chosen = c;
@@ -239,14 +243,14 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
   // title): its pixels stay black or not, the others all in the color most of them have.
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
-      std::array<int, color::kCount> counts{};
+      std::array<int, console::color::kCount> counts{};
       for (int y = r * kWork; y < (r + 1) * kWork; ++y) {
         for (int x = c * kWork; x < (c + 1) * kWork; ++x) {
           ++counts[indexes[static_cast<std::size_t>(y * width + x)]];
         }
       }
       int lit_colors = 0, most = 0, main = 0;
-      for (int n = 1; n < color::kCount; ++n) {
+      for (int n = 1; n < console::color::kCount; ++n) {
         const int count = counts[static_cast<std::size_t>(n)];
         if (count == 0) continue;
         ++lit_colors;
@@ -265,7 +269,7 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
     }
   }
   for (std::size_t i = 0; i < indexes.size(); ++i) {
-    const Rgb& rgb = kPcPalette[indexes[i]];
+    const hosts::pc_display::Rgb& rgb = hosts::pc_display::kPcPalette[indexes[i]];
     std::uint8_t* p = &rgba[i * 4];
     p[0] = rgb.r;
     p[1] = rgb.g;
@@ -297,7 +301,9 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
         cell = Cell::Of(" ", Pen{});
         cell.pen.reverse = bg != 0;
       } else {
-        cell = Cell::Of(" ", PenOf(bg == color::kGrey ? color::kBlack : color::kGrey, bg));
+        cell = Cell::Of(
+            " ", PenOf(bg == console::color::kGrey ? console::color::kBlack : console::color::kGrey,
+                       bg));
       }
     }
   }
@@ -336,7 +342,9 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
       continue;
     }
     if (symbol == U' ' || fg == bg) {
-      cell = Cell::Of(" ", PenOf(bg == color::kGrey ? color::kBlack : color::kGrey, bg));
+      cell = Cell::Of(
+          " ",
+          PenOf(bg == console::color::kGrey ? console::color::kBlack : console::color::kGrey, bg));
     } else {
       cell = Cell::Of(glyphs_.Encode(symbol), PenOf(fg, bg));
     }
@@ -344,9 +352,9 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
   chafa_canvas_unref(canvas);
 }
 
-void SymbolView::PlaceText(const Run& run, Picture& picture) const {
+void SymbolView::PlaceText(const Run& run, CellPicture& picture) const {
   const Block span = SpanOf(run);
-  const Cell blank = Cell::Of(" ", PenOf(color::kGrey, color::kBlack));
+  const Cell blank = Cell::Of(" ", PenOf(console::color::kGrey, console::color::kBlack));
   for (int r = span.top; r <= span.bottom; ++r) {
     for (int c = span.left; c <= span.right; ++c) picture.At(r, c) = blank;
   }
@@ -354,9 +362,10 @@ void SymbolView::PlaceText(const Run& run, Picture& picture) const {
   const int start = span.left + (span.right - span.left + 1 - length) / 2;
   const int row = span.top + (span.bottom - span.top) / 2;
   for (int k = 0; k < length; ++k) {
-    const auto& text = text_[static_cast<std::size_t>((run.row - 1) * kCols + run.first - 1 + k)];
+    const auto& text =
+        text_[static_cast<std::size_t>((run.row - 1) * console::kCols + run.first - 1 + k)];
     if (text) picture.At(row, start + k) = Cell::Of(glyphs_.Pc(text->code), PenOf(text->color, 0));
   }
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -8,12 +8,12 @@
 
 #include "console/graphics_screen.h"
 #include "console/text_size.h"
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/color_map.h"
 #include "hosts/terminal/glyph_encoder.h"
-#include "hosts/terminal/terminal_picture.h"
 #include "hosts/terminal/text_on_pixels.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // Where the 640 x 350 picture goes among the terminal's cells, from 0 at the top left.
 struct CellFit {
@@ -50,35 +50,35 @@ class SymbolView {
   // Draws `screen` into `picture` (at least 80 x 25), its cells `cell_aspect` times as tall as
   // wide. Unless `fresh`, the picture holds what the last Draw left there, and `damage` holds
   // every pixel in which `screen` may differ from the last one.
-  void Draw(const GraphicsScreen& screen, const PixelDamage& damage, bool fresh, double cell_aspect,
-            Picture& picture);
+  void Draw(const console::GraphicsScreen& screen, const console::PixelDamage& damage, bool fresh,
+            double cell_aspect, CellPicture& picture);
   // Keeps `screen` as the last one without drawing it (the terminal shows something else).
-  void Remember(const GraphicsScreen& screen);
+  void Remember(const console::GraphicsScreen& screen);
   // The last screen drawn or remembered, if any.
-  const GraphicsScreen* Last() const { return last_.get(); }
+  const console::GraphicsScreen* Last() const { return last_.get(); }
 
  private:
   using Run = TextRun;
   struct Block {  // terminal cells, rows top..bottom, columns left..right (inclusive)
     int top = 0, left = 0, bottom = -1, right = -1;
   };
-  void ReadText(const PixelRect& area);
+  void ReadText(const console::PixelRect& area);
   std::vector<Run> Runs() const;
   Block SpanOf(const Run& run) const;
-  Block CellsOf(const PixelRect& area) const;
-  void RenderSymbols(const Block& block, Picture& picture);
-  void PlaceText(const Run& run, Picture& picture) const;
+  Block CellsOf(const console::PixelRect& area) const;
+  void RenderSymbols(const Block& block, CellPicture& picture);
+  void PlaceText(const Run& run, CellPicture& picture) const;
   Pen PenOf(int fg, int bg) const;
 
   ColorDepth depth_;
   const GlyphEncoder& glyphs_;
   struct Chafa;
   std::unique_ptr<Chafa> chafa_;
-  std::unique_ptr<GraphicsScreen> last_;
+  std::unique_ptr<console::GraphicsScreen> last_;
   ScreenText text_{};
   std::vector<Run> runs_;
   CellFit fit_{};
   int picture_rows_ = 0, picture_cols_ = 0;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view start) {
@@ -205,4 +205,4 @@ std::vector<KeyboardMode> ChooseKeyboardModes(const TerminalFacts& facts,
   return modes;
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -13,7 +13,7 @@
 #include "hosts/terminal/pixel_view.h"
 #include "hosts/terminal/symbol_view.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // The program between the game and the terminal, as TERM names it: the game talks to what
 // TERM says, so a screen or tmux TERM means the game's bytes go to the multiplexer, whatever
@@ -101,4 +101,4 @@ using KeyboardMode = std::pair<std::string, std::string>;
 std::vector<KeyboardMode> ChooseKeyboardModes(const TerminalFacts& facts,
                                               const TerminalAnswers& answers);
 
-}  // namespace console
+}  // namespace hosts::terminal

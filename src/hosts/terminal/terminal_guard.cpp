@@ -17,7 +17,7 @@
 #include <curses.h>
 #include <term.h>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // The glyphs of the PC character set need a character set that has them. A locale that
@@ -79,17 +79,17 @@ std::string ModeResets() {
 
 TerminalGuard::TerminalGuard() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    throw FatalError("standard input and output must both be a terminal");
+    throw console::FatalError("standard input and output must both be a terminal");
   }
   type_ = Environment("TERM");
-  if (type_.empty()) throw FatalError("cannot drive the terminal: TERM is not set");
+  if (type_.empty()) throw console::FatalError("cannot drive the terminal: TERM is not set");
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
-    throw FatalError("cannot read the terminal's modes");
+    throw console::FatalError("cannot read the terminal's modes");
   }
   utf8_ = ChooseCharacterSet();
   int error = 0;
   if (setupterm(type_.c_str(), STDOUT_FILENO, &error) != OK) {
-    throw FatalError("cannot drive the terminal: unknown terminal type \"" + type_ + "\"");
+    throw console::FatalError("cannot drive the terminal: unknown terminal type \"" + type_ + "\"");
   }
   baud_ = BaudOf(saved_);
   alternate_screen_ = HasString("smcup");
@@ -160,4 +160,4 @@ void TerminalGuard::AddModes(TerminalWriter& writer, const std::string& on,
   writer.Flush();
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

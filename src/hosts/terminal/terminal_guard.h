@@ -8,7 +8,7 @@
 #include "hosts/terminal/color_map.h"
 #include "hosts/terminal/control_strings.h"
 
-namespace console {
+namespace hosts::terminal {
 
 class TerminalWriter;
 
@@ -60,4 +60,4 @@ class TerminalGuard {
   std::string mode_resets_;  // modes a program may have left on, set back at each Enter
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

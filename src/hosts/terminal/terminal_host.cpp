@@ -22,40 +22,42 @@
 #include <curses.h>
 #include <term.h>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // How long the terminal's answers to the host's questions are waited for at the start.
-constexpr Nanos kAnswerWait = std::chrono::milliseconds(300);
+constexpr console::Nanos kAnswerWait = std::chrono::milliseconds(300);
 
 // How often busy code looks at the terminal's input and the signals.
-constexpr Nanos kInputInterval = std::chrono::milliseconds(1);
+constexpr console::Nanos kInputInterval = std::chrono::milliseconds(1);
 
 // How often a game that keeps busy (a tune loop) looks whether its terminal went away.
-constexpr Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
+constexpr console::Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
 
-timespec ToTimespec(Nanos span) {
+timespec ToTimespec(console::Nanos span) {
   const long long ns = span.count() < 0 ? 0 : span.count();
   return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
 // The keys of the terminal's description, for sequences the decoder's own rules do not know.
-std::vector<std::pair<std::string, KeyText>> TerminfoKeys() {
+std::vector<std::pair<std::string, console::KeyText>> TerminfoKeys() {
   static constexpr std::pair<const char*, int> kNamed[] = {
-      {"kcuu1", scan::kUp},     {"kcud1", scan::kDown},    {"kcub1", scan::kLeft},
-      {"kcuf1", scan::kRight},  {"khome", scan::kHome},    {"kend", scan::kEnd},
-      {"kpp", scan::kPageUp},   {"knp", scan::kPageDown},  {"kich1", scan::kInsert},
-      {"kdch1", scan::kDelete}, {"kcbt", scan::kShiftTab},
+      {"kcuu1", console::scan::kUp},      {"kcud1", console::scan::kDown},
+      {"kcub1", console::scan::kLeft},    {"kcuf1", console::scan::kRight},
+      {"khome", console::scan::kHome},    {"kend", console::scan::kEnd},
+      {"kpp", console::scan::kPageUp},    {"knp", console::scan::kPageDown},
+      {"kich1", console::scan::kInsert},  {"kdch1", console::scan::kDelete},
+      {"kcbt", console::scan::kShiftTab},
   };
-  std::vector<std::pair<std::string, KeyText>> keys;
-  const auto add = [&keys](const char* name, const KeyText& key) {
+  std::vector<std::pair<std::string, console::KeyText>> keys;
+  const auto add = [&keys](const char* name, const console::KeyText& key) {
     const char* value = tigetstr(name);
     if (value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0') {
       keys.emplace_back(value, key);
     }
   };
-  for (const auto& [name, code] : kNamed) add(name, ScanKey(code));
-  for (int n = 1; n <= 12; ++n) add(("kf" + std::to_string(n)).c_str(), FunctionKey(n));
+  for (const auto& [name, code] : kNamed) add(name, console::ScanKey(code));
+  for (int n = 1; n <= 12; ++n) add(("kf" + std::to_string(n)).c_str(), console::FunctionKey(n));
   return keys;
 }
 
@@ -97,8 +99,8 @@ void TerminalHost::AskForRoom() {
   // make room themselves, and the resize redraws. The others ignore it and show the notice.
   found_rows_ = rows_;
   found_cols_ = cols_;
-  asked_rows_ = std::max(rows_, kRows);
-  asked_cols_ = std::max(cols_, kCols);
+  asked_rows_ = std::max(rows_, console::kRows);
+  asked_cols_ = std::max(cols_, console::kCols);
   writer_.Send(ResizeRequest(asked_rows_, asked_cols_));
   writer_.Flush();
 }
@@ -119,9 +121,9 @@ ColorDepth TerminalHost::AskTerminal() {
   guard_.Enter(asking);
   asking.Send(StartQuestions(facts_));
   asking.Flush();
-  const Nanos deadline = Now() + kAnswerWait;
+  const console::Nanos deadline = Now() + kAnswerWait;
   while (!answers_.attributes) {
-    const Nanos now = Now();
+    const console::Nanos now = Now();
     if (now >= deadline) break;
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     const timespec timeout = ToTimespec(deadline - now);
@@ -163,12 +165,12 @@ void TerminalHost::Decode() {
   std::vector<InputEvent> events;
   decoder_.Take(Now(), events);
   for (auto& event : events) {
-    if (auto* key = std::get_if<KeyText>(&event)) {
+    if (auto* key = std::get_if<console::KeyText>(&event)) {
       // The kitty keyboard protocol sends Ctrl+C and Ctrl+Z as keys, where the terminal
       // would otherwise have raised their signals: they end and suspend the game all the same.
-      if (answers_.kitty_keyboard && *key == CharKey(3)) {
+      if (answers_.kitty_keyboard && *key == console::CharKey(3)) {
         if (!EndRequests().Thrown()) EndRequests().Request(SIGINT);
-      } else if (answers_.kitty_keyboard && *key == CharKey(26)) {
+      } else if (answers_.kitty_keyboard && *key == console::CharKey(26)) {
         std::raise(SIGTSTP);
       } else {
         decided_keys_.push_back(std::move(*key));
@@ -202,7 +204,7 @@ void TerminalHost::Restore() {
   // FinalScreenText);
   // a screen of nothing but black (the title screen was left) is not printed.
   if (print_final_screen_ && !showing_graphics_ && text_.Last() && !ShowsNothing(*text_.Last()) &&
-      guard_.HasAlternateScreen() && cols_ >= kCols) {
+      guard_.HasAlternateScreen() && cols_ >= console::kCols) {
     std::string after = printed_after_;
     for (const auto& note : NotesToTell()) after += "tarvo: " + note + "\n";
     writer_.Send(FinalScreenText(*text_.Last(), depth_, rows - 1 - RowsTaken(after, cols_)));
@@ -211,14 +213,15 @@ void TerminalHost::Restore() {
   TellNotes();
 }
 
-void TerminalHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
+void TerminalHost::Present(const console::TextScreen& screen, const console::ScreenDamage& damage) {
   if (restored_) return;
   HandleSignals();
   if (showing_graphics_) LeaveGraphics();
   ShowText(screen, damage);
 }
 
-void TerminalHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
+void TerminalHost::Present(const console::GraphicsScreen& screen,
+                           const console::PixelDamage& damage) {
   if (restored_) return;
   HandleSignals();
   if (!showing_graphics_) {
@@ -234,19 +237,21 @@ void TerminalHost::LeaveGraphics() {
   writer_.Forget();  // the cells are cleared before the text screen is drawn whole
 }
 
-void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage) {
+void TerminalHost::ShowText(const console::TextScreen& screen,
+                            const console::ScreenDamage& damage) {
   if (TooSmall()) {
     text_.Remember(screen);
     ShowNotice();
     return;
   }
   const bool fresh = StartPicture();
-  text_.Draw(screen, damage, BlinkOn(Now()), fresh, wanted_);
+  text_.Draw(screen, damage, hosts::pc_display::BlinkOn(Now()), fresh, wanted_);
   writer_.Show(wanted_);
   writer_.Flush();
 }
 
-void TerminalHost::ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage) {
+void TerminalHost::ShowGraphics(const console::GraphicsScreen& screen,
+                                const console::PixelDamage& damage) {
   if (TooSmall()) {
     if (pixels_) {
       pixels_->Remember(screen);
@@ -275,7 +280,7 @@ bool TerminalHost::StartPicture() {
   if (writer_.State().screen_known && wanted_.Rows() == rows_ && wanted_.Cols() == cols_) {
     return false;
   }
-  wanted_ = Picture(rows_, cols_);
+  wanted_ = CellPicture(rows_, cols_);
   return true;
 }
 
@@ -289,7 +294,7 @@ void TerminalHost::TakeInput() {
   if (restored_) return;
   // Busy code (drawing the intro's title) checks for events thousands of times a second; the
   // terminal and the signals are looked at once a millisecond, or at once after a wait.
-  const Nanos now = Now();
+  const console::Nanos now = Now();
   if (!look_at_input_ && now - last_input_ < kInputInterval) return;
   look_at_input_ = false;
   last_input_ = now;
@@ -300,7 +305,7 @@ void TerminalHost::TakeInput() {
 }
 
 void TerminalHost::NoticeHangUp() {
-  const Nanos now = Now();
+  const console::Nanos now = Now();
   if (now - last_hangup_check_ < kHangUpCheckInterval) return;
   last_hangup_check_ = now;
   pollfd input = {STDIN_FILENO, POLLIN, 0};
@@ -344,18 +349,18 @@ bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   if (restored_) return false;
   guard_.Leave(writer_);
   // The terminal going away while the viewer runs ends the viewer and then the game.
-  const ProgramEnd end = RunAndWaitFor(argv, true, STDIN_FILENO);
+  const hosts::posix::ProgramEnd end = RunAndWaitFor(argv, true, STDIN_FILENO);
   if (end.terminal_gone) EndRequests().Request(SIGHUP);
   guard_.Enter(writer_);  // the screen is no longer known: the next present draws it whole
   SyncSize();
   return NoteHowItEnded(argv, end);
 }
 
-void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
+void TerminalHost::WaitUntil(console::Nanos deadline, WaitFor why) {
   look_at_input_ = true;  // whatever ends the wait is looked at at once
   if (restored_) {        // nothing to watch any more: just let the time pass
-    const Nanos left = deadline - Now();
-    if (left > Nanos::zero()) {
+    const console::Nanos left = deadline - Now();
+    if (left > console::Nanos::zero()) {
       const timespec span = ToTimespec(left);
       nanosleep(&span, nullptr);
     }
@@ -371,12 +376,13 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     ReadKeys();
     EndRequests().ThrowIfPending();
     if (for_key && keys_pressed_ != pressed_before) return;
-    const Nanos now = Now();
+    const console::Nanos now = Now();
     if (now >= deadline) return;
     const bool blinking = !showing_graphics_ && !TooSmall() && text_.AnyBlinking();
-    Nanos wake = blinking ? std::min(deadline, NextBlinkToggle(now)) : deadline;
+    console::Nanos wake =
+        blinking ? std::min(deadline, hosts::pc_display::NextBlinkToggle(now)) : deadline;
     // A change of the picture waits for its turn.
-    const std::optional<Nanos> picture_due =
+    const std::optional<console::Nanos> picture_due =
         showing_graphics_ && pixels_ ? pixels_->Due() : std::nullopt;
     if (picture_due) {
       if (*picture_due <= now) {
@@ -386,7 +392,7 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
       wake = std::min(wake, *picture_due);
     }
     // An Esc alone is decided once it has waited for the rest of a sequence.
-    if (const std::optional<Nanos> undecided = decoder_.Deadline()) {
+    if (const std::optional<console::Nanos> undecided = decoder_.Deadline()) {
       wake = std::min(wake, std::max(*undecided, now));
     }
     // While the host holds all the keys it keeps, the rest waits unread in the terminal.
@@ -395,12 +401,12 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     const timespec timeout = ToTimespec(wake - now);
     const int ready = ppoll(watched, reading ? 2 : 1, &timeout, nullptr);
     if (ready < 0 && errno != EINTR) return;  // cannot sleep: let the caller go on
-    if (blinking && text_.Last()) ShowText(*text_.Last(), ScreenDamage());
+    if (blinking && text_.Last()) ShowText(*text_.Last(), console::ScreenDamage());
   }
 }
 
 void TerminalHost::HandleSignals() {
-  const SignalNotes notes = TakeSignals();
+  const hosts::posix::SignalNotes notes = TakeSignals();
   if (notes.suspend && notes.end_signal == 0 && !EndRequests().Pending()) {
     Suspend();
     // The continue that woke the game is part of the suspension; an end request that came
@@ -435,12 +441,12 @@ void TerminalHost::SyncSize() {
 void TerminalHost::RedrawAll() {
   SyncSize();
   writer_.Forget();
-  const GraphicsScreen* last_graphics = pixels_ ? pixels_->Last() : graphics_.Last();
+  const console::GraphicsScreen* last_graphics = pixels_ ? pixels_->Last() : graphics_.Last();
   if (showing_graphics_ && last_graphics) {
-    ShowGraphics(*last_graphics, PixelDamage::Everything());
+    ShowGraphics(*last_graphics, console::PixelDamage::Everything());
   } else if (!showing_graphics_ && text_.Last()) {
-    ShowText(*text_.Last(), ScreenDamage::Everything());
+    ShowText(*text_.Last(), console::ScreenDamage::Everything());
   }
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

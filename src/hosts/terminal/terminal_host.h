@@ -8,6 +8,7 @@
 
 #include "console/keyboard_input.h"
 #include "hosts/posix/posix_host.h"
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"
@@ -15,11 +16,10 @@
 #include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_guard.h"
 #include "hosts/terminal/terminal_options.h"
-#include "hosts/terminal/terminal_picture.h"
 #include "hosts/terminal/terminal_writer.h"
 #include "hosts/terminal/text_view.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // The game on a text terminal: the 80 x 25 screen drawn cell for cell in the PC's glyphs and
 // colors, the graphics screen as real text and libchafa's symbols as large as the terminal
@@ -28,7 +28,7 @@ namespace console {
 // the game waits; every byte written goes through one TerminalWriter. The system half is
 // PosixHost's. Ctrl+C, SIGTERM and SIGHUP end the game through its normal end path
 // (EndRequest); Ctrl+Z suspends it with the terminal restored; a resize redraws.
-class TerminalHost final : public PosixHost {
+class TerminalHost final : public hosts::posix::PosixHost {
  public:
   // Takes over the terminal. Throws FatalError with a one-line reason when standard input or
   // output is not a terminal or the terminal cannot be driven.
@@ -51,11 +51,11 @@ class TerminalHost final : public PosixHost {
 
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
-  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
+  void Present(const console::TextScreen& screen, const console::ScreenDamage& damage) override;
   // Draws the changed part of the picture scaled to the terminal; a change from the text
   // screen or back draws everything.
-  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
-  void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
+  void Present(const console::GraphicsScreen& screen, const console::PixelDamage& damage) override;
+  void ConnectKeyboard(console::KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Reads the keys that have arrived, without waiting, into the keyboard until it is full:
   // the rest waits decoded in the host (a few dozen keys at most) or unread in the terminal
   // until there is room. Keys typed while the terminal is too small and shows its notice
@@ -73,7 +73,7 @@ class TerminalHost final : public PosixHost {
   // keyboard; in either wait the keys that arrive are read at once, as TakeInput reads them.
   // Keeps blinking cells blinking and handles resizes and Ctrl+Z meanwhile.
   // Throws EndRequest as TakeInput does, so a long tune is cut short too.
-  void WaitUntil(Nanos deadline, WaitFor why) override;
+  void WaitUntil(console::Nanos deadline, WaitFor why) override;
 
  private:
   // Acts on what the signal handlers noted; the end request is kept for EndRequests().
@@ -84,9 +84,9 @@ class TerminalHost final : public PosixHost {
   void Suspend();
   void SyncSize();
   void RedrawAll();
-  bool TooSmall() const { return rows_ < kRows || cols_ < kCols; }
-  void ShowText(const TextScreen& screen, const ScreenDamage& damage);
-  void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
+  bool TooSmall() const { return rows_ < console::kRows || cols_ < console::kCols; }
+  void ShowText(const console::TextScreen& screen, const console::ScreenDamage& damage);
+  void ShowGraphics(const console::GraphicsScreen& screen, const console::PixelDamage& damage);
   void ShowNotice();
   // Asks a terminal too small for the screen to grow to 80 x 25 (once, at the start).
   void AskForRoom();
@@ -113,7 +113,7 @@ class TerminalHost final : public PosixHost {
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
   InputDecoder decoder_;
-  std::deque<KeyText> decided_keys_;     // decoded, waiting for room in the keyboard
+  std::deque<console::KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
   unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
   bool input_gone_ = false;              // standard input reported its end: read no more
   TerminalFacts facts_;
@@ -126,20 +126,20 @@ class TerminalHost final : public PosixHost {
   GraphicsMode graphics_mode_ = GraphicsMode::kSymbols;
   std::unique_ptr<PixelView> pixels_;  // the graphics screen as pixels, where chosen
   TerminalGeometry geometry_;
-  Picture wanted_;                 // what the terminal is to show
+  CellPicture wanted_;             // what the terminal is to show
   bool showing_graphics_ = false;  // the graphics screen was presented last
-  int rows_ = kRows;
-  int cols_ = kCols;
+  int rows_ = console::kRows;
+  int cols_ = console::kCols;
   int found_rows_ = 0, found_cols_ = 0;  // the size the terminal had when it was asked to grow
   int asked_rows_ = 0, asked_cols_ = 0;  // the size it was asked for (0: not asked)
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
-  KeyboardInput* keyboard_ = nullptr;
-  Nanos last_hangup_check_{};
-  Nanos last_input_{};         // when TakeInput last looked
-  bool look_at_input_ = true;  // the next TakeInput looks, however soon
+  console::KeyboardInput* keyboard_ = nullptr;
+  console::Nanos last_hangup_check_{};
+  console::Nanos last_input_{};  // when TakeInput last looked
+  bool look_at_input_ = true;    // the next TakeInput looks, however soon
   bool print_final_screen_ = true;
   std::string printed_after_;  // what will follow the last screen (see WillPrintAfter)
   bool restored_ = false;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

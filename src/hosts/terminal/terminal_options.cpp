@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace hosts::terminal {
 
 const char* const kTerminalUsage =
     "  --graphics=MODE    how the terminal shows the title screen's picture: auto\n"
@@ -29,4 +29,4 @@ std::optional<std::string> TakeTerminalOption(int argc, const char* const* argv,
   return std::string();
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

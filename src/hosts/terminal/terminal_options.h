@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace console {
+namespace hosts::terminal {
 
 // What the command line (or the environment) asks of the terminal host.
 struct TerminalOptions {
@@ -22,4 +22,4 @@ extern const char* const kTerminalUsage;
 std::optional<std::string> TakeTerminalOption(int argc, const char* const* argv, int& index,
                                               TerminalOptions& options);
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/control_strings.h"
 #include "hosts/terminal/painter.h"
-#include "hosts/terminal/terminal_picture.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // The one owner of the terminal's output: every byte the game sends to the terminal goes
 // through it, and it remembers what the terminal was last told (TerminalState), so that a
@@ -20,7 +20,7 @@ class TerminalWriter {
   TerminalWriter(int fd, ControlStrings strings);
 
   // Makes the terminal show the picture (see Paint).
-  void Show(const Picture& picture);
+  void Show(const CellPicture& picture);
   // Bytes of the host's own: modes, questions, pixels. They leave the state as it was
   // unless Forget() is called.
   void Send(std::string_view bytes) { out_ += bytes; }
@@ -48,4 +48,4 @@ class TerminalWriter {
   std::string out_;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

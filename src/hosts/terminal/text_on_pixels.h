@@ -9,7 +9,7 @@
 #include "console/graphics_screen.h"
 #include "console/text_size.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // A character that text writing left in a text cell of the graphics screen: its PC code and
 // the color its glyph was drawn in.
@@ -25,17 +25,17 @@ struct CellText {
 // are left out of the comparison. Only the characters of text are read (letters, digits,
 // punctuation, accented letters, Greek), not the blocks and lines of the PC's graphics
 // characters, which drawings make of themselves; a blank cell is none either.
-std::optional<CellText> ReadCellText(const GraphicsScreen& screen, int row, int col);
+std::optional<CellText> ReadCellText(const console::GraphicsScreen& screen, int row, int col);
 
-}  // namespace console
+}  // namespace hosts::terminal
 
-namespace console {
+namespace hosts::terminal {
 
 // The text cell `row`, `col` (1-25, 1-80) holds nothing but color 0 and lines across it.
-bool CellIsBlank(const GraphicsScreen& screen, int row, int col);
+bool CellIsBlank(const console::GraphicsScreen& screen, int row, int col);
 
 // What the text cells of the whole screen hold as text, row by row from the top left.
-using ScreenText = std::array<std::optional<CellText>, kRows * kCols>;
+using ScreenText = std::array<std::optional<CellText>, console::kRows * console::kCols>;
 
 // A run of text on one text row: cells of text, each pair of neighbours at most two blank
 // cells apart (the blanks between words), columns 1-based.
@@ -45,6 +45,6 @@ struct TextRun {
 };
 
 // The runs of `text`, as read from `screen`, row by row, left to right.
-std::vector<TextRun> TextRuns(const GraphicsScreen& screen, const ScreenText& text);
+std::vector<TextRun> TextRuns(const console::GraphicsScreen& screen, const ScreenText& text);
 
-}  // namespace console
+}  // namespace hosts::terminal

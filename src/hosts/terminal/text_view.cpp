@@ -3,14 +3,14 @@
 
 #include "console/vocabulary.h"
 
-namespace console {
+namespace hosts::terminal {
 
 Pen PenFor(int fg, int bg, ColorDepth depth) {
   Pen pen;
   if (depth == ColorDepth::kNone) {
-    const bool plain = bg == color::kBlack || bg == color::kBrown;
-    pen.reverse = !plain && bg != color::kRed;
-    pen.bold = bg == color::kRed || (plain && fg >= color::kBright);
+    const bool plain = bg == console::color::kBlack || bg == console::color::kBrown;
+    pen.reverse = !plain && bg != console::color::kRed;
+    pen.bold = bg == console::color::kRed || (plain && fg >= console::color::kBright);
     return pen;
   }
   const TerminalColor f = TerminalColorFor(fg, depth);
@@ -21,12 +21,13 @@ Pen PenFor(int fg, int bg, ColorDepth depth) {
   return pen;
 }
 
-CursorStyle StyleFor(const CursorShape& shape) {
+CursorStyle StyleFor(const console::CursorShape& shape) {
   return shape.start >= 7 ? CursorStyle::kUnderline : CursorStyle::kBlock;
 }
 
 TextOrigin CentreText(int rows, int cols) {
-  return TextOrigin{rows > kRows ? (rows - kRows) / 2 : 0, cols > kCols ? (cols - kCols) / 2 : 0};
+  return TextOrigin{rows > console::kRows ? (rows - console::kRows) / 2 : 0,
+                    cols > console::kCols ? (cols - console::kCols) / 2 : 0};
 }
 
 TextView::TextView(ColorDepth depth, const GlyphEncoder& glyphs) : depth_(depth), glyphs_(glyphs) {}
@@ -35,19 +36,20 @@ Cell TextView::CellOf(std::uint8_t ch, std::uint8_t color, bool blink_on) const 
   const CellLook look = LookOf(color, blink_on);
   if (look.hidden) {
     // A blank in the background color, with a foreground that exists beside it.
-    return Cell::Of(
-        " ", PenFor(look.bg == color::kGrey ? color::kBlack : color::kGrey, look.bg, depth_));
+    return Cell::Of(" ", PenFor(look.bg == console::color::kGrey ? console::color::kBlack
+                                                                 : console::color::kGrey,
+                                look.bg, depth_));
   }
   return Cell::Of(glyphs_.Pc(ch), PenFor(look.fg, look.bg, depth_));
 }
 
-void TextView::Remember(const TextScreen& screen) {
+void TextView::Remember(const console::TextScreen& screen) {
   if (!last_ || *last_ != screen) last_ = screen;
   any_blinking_ = screen.AnyBlinking();
 }
 
-void TextView::Draw(const TextScreen& screen, const ScreenDamage& damage, bool blink_on, bool fresh,
-                    Picture& picture) {
+void TextView::Draw(const console::TextScreen& screen, const console::ScreenDamage& damage,
+                    bool blink_on, bool fresh, CellPicture& picture) {
   const bool blink_changed = blink_on != blink_on_;
   const bool everywhere = fresh || damage.IsEverything() || !last_;
   const TextOrigin at = CentreText(picture.Rows(), picture.Cols());
@@ -57,9 +59,9 @@ void TextView::Draw(const TextScreen& screen, const ScreenDamage& damage, bool b
       for (int c = 0; c < picture.Cols(); ++c) picture.At(r, c) = black;
     }
   }
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= console::kRows; ++row) {
     if (!everywhere && !blink_changed && !damage.CoversRow(row)) continue;
-    for (int col = 1; col <= kCols; ++col) {
+    for (int col = 1; col <= console::kCols; ++col) {
       const std::uint8_t color = screen.ColorAt(row, col);
       if (everywhere || damage.Covers(row, col) || (blink_changed && (color & 0x80) != 0)) {
         picture.At(at.top + row - 1, at.left + col - 1) =
@@ -67,7 +69,7 @@ void TextView::Draw(const TextScreen& screen, const ScreenDamage& damage, bool b
       }
     }
   }
-  const CursorShape& shape = screen.Cursor();
+  const console::CursorShape& shape = screen.Cursor();
   picture.cursor.visible = shape.visible;
   picture.cursor.row = at.top + screen.RawRow() - 1;
   picture.cursor.col = at.left + screen.RawCol() - 1;
@@ -77,4 +79,4 @@ void TextView::Draw(const TextScreen& screen, const ScreenDamage& damage, bool b
   any_blinking_ = screen.AnyBlinking();
 }
 
-}  // namespace console
+}  // namespace hosts::terminal

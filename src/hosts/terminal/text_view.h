@@ -5,11 +5,11 @@
 
 #include "console/screen_damage.h"
 #include "console/text_screen.h"
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/color_map.h"
 #include "hosts/terminal/glyph_encoder.h"
-#include "hosts/terminal/terminal_picture.h"
 
-namespace console {
+namespace hosts::terminal {
 
 // The pen a cell of PC foreground 0-15 on background 0-7 is drawn with at this depth. Without
 // colors the screen's parts stay apart by reverse video and bold: the blue bars (and the
@@ -19,7 +19,7 @@ Pen PenFor(int fg, int bg, ColorDepth depth);
 
 // The cursor style for the PC's cursor shape: an underline when it starts in the lower half
 // of the 14 lines of the cell, else a block.
-CursorStyle StyleFor(const CursorShape& shape);
+CursorStyle StyleFor(const console::CursorShape& shape);
 
 // Where the 80 x 25 screen stands in a picture of `rows` x `cols` (at least 80 x 25): centred,
 // as the PC's screen stands in the middle of its monitor; an odd cell left over goes to the
@@ -42,12 +42,12 @@ class TextView {
   // holds what the last Draw left there, and only the cells `damage` covers (see
   // Host::Present) and, when the phase changed, the blinking ones are drawn again; when
   // `fresh`, the cells around the screen are drawn black too.
-  void Draw(const TextScreen& screen, const ScreenDamage& damage, bool blink_on, bool fresh,
-            Picture& picture);
+  void Draw(const console::TextScreen& screen, const console::ScreenDamage& damage, bool blink_on,
+            bool fresh, CellPicture& picture);
   // Keeps `screen` as the last one without drawing it (the terminal shows something else).
-  void Remember(const TextScreen& screen);
+  void Remember(const console::TextScreen& screen);
   // The last screen drawn or remembered.
-  const std::optional<TextScreen>& Last() const { return last_; }
+  const std::optional<console::TextScreen>& Last() const { return last_; }
   bool AnyBlinking() const { return any_blinking_; }
 
  private:
@@ -55,9 +55,9 @@ class TextView {
 
   ColorDepth depth_;
   const GlyphEncoder& glyphs_;
-  std::optional<TextScreen> last_;
+  std::optional<console::TextScreen> last_;
   bool blink_on_ = true;
   bool any_blinking_ = false;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -7,26 +7,26 @@
 #include "console/pc_keyboard.h"
 #include "console/utf8.h"
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 // A cursor key by its key names (the second one older browsers report).
 struct CursorKey {
   std::string_view name, old_name;
-  NamedKey key;
+  console::NamedKey key;
 };
 
 constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {"ArrowUp", "Up", NamedKey::kUp},
-    {"ArrowDown", "Down", NamedKey::kDown},
-    {"ArrowLeft", "Left", NamedKey::kLeft},
-    {"ArrowRight", "Right", NamedKey::kRight},
-    {"Home", "Home", NamedKey::kHome},
-    {"End", "End", NamedKey::kEnd},
-    {"PageUp", "PageUp", NamedKey::kPageUp},
-    {"PageDown", "PageDown", NamedKey::kPageDown},
-    {"Insert", "Insert", NamedKey::kInsert},
-    {"Delete", "Del", NamedKey::kDelete},
+    {"ArrowUp", "Up", console::NamedKey::kUp},
+    {"ArrowDown", "Down", console::NamedKey::kDown},
+    {"ArrowLeft", "Left", console::NamedKey::kLeft},
+    {"ArrowRight", "Right", console::NamedKey::kRight},
+    {"Home", "Home", console::NamedKey::kHome},
+    {"End", "End", console::NamedKey::kEnd},
+    {"PageUp", "PageUp", console::NamedKey::kPageUp},
+    {"PageDown", "PageDown", console::NamedKey::kPageDown},
+    {"Insert", "Insert", console::NamedKey::kInsert},
+    {"Delete", "Del", console::NamedKey::kDelete},
 }};
 
 // The keys with a character code of their own, by their key names.
@@ -36,11 +36,11 @@ struct CodeKey {
 };
 
 constexpr std::array<CodeKey, 5> kCodeKeys = {{
-    {"Escape", code::kEsc},
-    {"Esc", code::kEsc},
-    {"Enter", code::kEnter},
-    {"Backspace", code::kBackspace},
-    {"Tab", code::kTab},
+    {"Escape", console::code::kEsc},
+    {"Esc", console::code::kEsc},
+    {"Enter", console::code::kEnter},
+    {"Backspace", console::code::kBackspace},
+    {"Tab", console::code::kTab},
 }};
 
 // The number 1-12 of a function key's name ("F1" to "F12"), 0 for any other key.
@@ -58,15 +58,15 @@ int FunctionKeyIn(std::string_view name) {
 // or a broken text.
 std::optional<char32_t> OneCodePoint(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  const Utf8Sequence sequence = DecodeUtf8(utf8, 0);
-  if (sequence.kind != Utf8Sequence::Kind::kCharacter || sequence.length != utf8.size()) {
+  const console::Utf8Sequence sequence = console::DecodeUtf8(utf8, 0);
+  if (sequence.kind != console::Utf8Sequence::Kind::kCharacter || sequence.length != utf8.size()) {
     return std::nullopt;
   }
   return sequence.code;
 }
 
-Modifiers ModifiersOf(const BrowserKey& press) {
-  return Modifiers{press.shift, press.alt, press.ctrl};
+console::Modifiers ModifiersOf(const BrowserKey& press) {
+  return console::Modifiers{press.shift, press.alt, press.ctrl};
 }
 
 }  // namespace
@@ -78,22 +78,22 @@ PageCommand CommandFor(const BrowserKey& press) {
   return PageCommand::kNone;
 }
 
-std::optional<KeyText> KeyFromBrowser(const BrowserKey& press) {
+std::optional<console::KeyText> KeyFromBrowser(const BrowserKey& press) {
   const std::string_view key = press.key;
-  const Modifiers mods = ModifiersOf(press);
-  if (const int n = FunctionKeyIn(key)) return PcFunctionKey(n, mods);
+  const console::Modifiers mods = ModifiersOf(press);
+  if (const int n = FunctionKeyIn(key)) return console::PcFunctionKey(n, mods);
   for (const CodeKey& k : kCodeKeys) {
-    if (key == k.name) return PcCharacterKey(static_cast<char32_t>(k.code), mods);
+    if (key == k.name) return console::PcCharacterKey(static_cast<char32_t>(k.code), mods);
   }
   for (const CursorKey& k : kCursorKeys) {
-    if (key == k.name || key == k.old_name) return PcNamedKey(k.key, mods);
+    if (key == k.name || key == k.old_name) return console::PcNamedKey(k.key, mods);
   }
   const auto ch = OneCodePoint(key);
   if (!ch || press.meta) return std::nullopt;
   // Ctrl and Alt together are AltGr typing: the character itself.
-  if (press.ctrl != press.alt && *ch >= ' ' && *ch < 127) return PcCharacterKey(*ch, mods);
+  if (press.ctrl != press.alt && *ch >= ' ' && *ch < 127) return console::PcCharacterKey(*ch, mods);
   if (press.ctrl != press.alt) return std::nullopt;  // Ctrl or Alt with a character the PC lacks
-  return PcTypedCharacter(*ch);
+  return console::PcTypedCharacter(*ch);
 }
 
 bool HeldFromBrowser(const BrowserKey& press) {
@@ -102,10 +102,11 @@ bool HeldFromBrowser(const BrowserKey& press) {
   const auto key = KeyFromBrowser(press);
   // Alt+1 to Alt+4 are F1 to F4: the game's, not the browser's tab switching. The other Alt
   // presses stay the browser's and the system's.
-  if (press.alt) return key && FunctionKeyNumber(*key) >= 1 && FunctionKeyNumber(*key) <= 4;
+  if (press.alt)
+    return key && console::FunctionKeyNumber(*key) >= 1 && console::FunctionKeyNumber(*key) <= 4;
   const int n = FunctionKeyIn(press.key);
   if (n == 5 || n == 11 || n == 12) return false;
   return key.has_value();
 }
 
-}  // namespace console::web
+}  // namespace hosts::web

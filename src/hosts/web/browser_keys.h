@@ -6,7 +6,7 @@
 
 #include "console/key_text.h"
 
-namespace console::web {
+namespace hosts::web {
 
 // A key press as the browser reports it (a keydown event, repeats included): `key` is the
 // event's key value (the character typed, such as "a" or "é", or a key name such as "F1",
@@ -37,7 +37,7 @@ PageCommand CommandFor(const BrowserKey& press);
 // (console::PcTypedCharacter), none for control characters and characters the set lacks.
 // None for every other press (Shift alone, a dead key, Meta with a character, a key the PC
 // had not).
-std::optional<KeyText> KeyFromBrowser(const BrowserKey& press);
+std::optional<console::KeyText> KeyFromBrowser(const BrowserKey& press);
 
 // Whether the browser's own use of the press is held back while the game has the focus: the
 // keys the game reads (F1 to F4 and Esc among them, Backspace and Tab, which would leave the
@@ -47,4 +47,4 @@ std::optional<KeyText> KeyFromBrowser(const BrowserKey& press);
 // browser's; the game still gets what they mean to it.
 bool HeldFromBrowser(const BrowserKey& press);
 
-}  // namespace console::web
+}  // namespace hosts::web

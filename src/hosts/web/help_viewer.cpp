@@ -7,17 +7,17 @@
 #include "console/cp437.h"
 #include "console/utf8.h"
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 constexpr int kTabStop = 8;
-using code::kEsc;
-constexpr std::uint8_t kText = ColorByte(7, 0);
-constexpr std::uint8_t kStatus = ColorByte(0, 7);
+using console::code::kEsc;
+constexpr std::uint8_t kText = console::ColorByte(7, 0);
+constexpr std::uint8_t kStatus = console::ColorByte(0, 7);
 
 std::optional<std::uint8_t> PcCode(char32_t ch) {
   if (ch < 32 || ch == 127) return std::nullopt;  // control characters
-  return UnicodeToCp437(ch);
+  return console::UnicodeToCp437(ch);
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ std::vector<std::string> HelpLines(std::string_view bytes) {
       continue;
     }
     // A byte that starts no whole character shows as one question mark.
-    const Utf8Sequence sequence = DecodeUtf8(bytes, i);
-    const bool whole = sequence.kind == Utf8Sequence::Kind::kCharacter;
+    const console::Utf8Sequence sequence = console::DecodeUtf8(bytes, i);
+    const bool whole = sequence.kind == console::Utf8Sequence::Kind::kCharacter;
     const auto code = whole ? PcCode(sequence.code) : std::nullopt;
     line.push_back(static_cast<char>(code.value_or('?')));
     i += whole ? sequence.length : 1;
@@ -72,31 +72,31 @@ HelpViewer::HelpViewer(std::string name, std::vector<std::string> lines)
 }
 
 kavro::ViewExtent HelpViewer::Extent() const {
-  return {static_cast<int>(lines_.size()), widest_, kTextRows, kCols};
+  return {static_cast<int>(lines_.size()), widest_, kTextRows, console::kCols};
 }
 
-bool HelpViewer::Press(const KeyText& key) {
-  if (key == CharKey(kEsc) || key == "q" || key == "Q") return false;
+bool HelpViewer::Press(const console::KeyText& key) {
+  if (key == console::CharKey(kEsc) || key == "q" || key == "Q") return false;
   std::optional<kavro::ViewMove> move;
-  if (key == ScanKey(scan::kUp)) move = kavro::ViewMove::kLineUp;
-  if (key == ScanKey(scan::kDown)) move = kavro::ViewMove::kLineDown;
-  if (key == ScanKey(scan::kLeft)) move = kavro::ViewMove::kLeft;
-  if (key == ScanKey(scan::kRight)) move = kavro::ViewMove::kRight;
-  if (key == ScanKey(scan::kPageUp)) move = kavro::ViewMove::kPageUp;
-  if (key == ScanKey(scan::kPageDown)) move = kavro::ViewMove::kPageDown;
-  if (key == ScanKey(scan::kHome)) move = kavro::ViewMove::kHome;
-  if (key == ScanKey(scan::kEnd)) move = kavro::ViewMove::kEnd;
+  if (key == console::ScanKey(console::scan::kUp)) move = kavro::ViewMove::kLineUp;
+  if (key == console::ScanKey(console::scan::kDown)) move = kavro::ViewMove::kLineDown;
+  if (key == console::ScanKey(console::scan::kLeft)) move = kavro::ViewMove::kLeft;
+  if (key == console::ScanKey(console::scan::kRight)) move = kavro::ViewMove::kRight;
+  if (key == console::ScanKey(console::scan::kPageUp)) move = kavro::ViewMove::kPageUp;
+  if (key == console::ScanKey(console::scan::kPageDown)) move = kavro::ViewMove::kPageDown;
+  if (key == console::ScanKey(console::scan::kHome)) move = kavro::ViewMove::kHome;
+  if (key == console::ScanKey(console::scan::kEnd)) move = kavro::ViewMove::kEnd;
   if (move) at_ = kavro::Scroll(at_, *move, Extent());
   return true;
 }
 
-TextScreen HelpViewer::Screen() const {
-  TextScreen screen;  // blank, grey on black, cursor hidden
+console::TextScreen HelpViewer::Screen() const {
+  console::TextScreen screen;  // blank, grey on black, cursor hidden
   for (int row = 0; row < kTextRows; ++row) {
     const std::size_t index = static_cast<std::size_t>(at_.top + row);
     if (index >= lines_.size()) break;
     const std::string& line = lines_[index];
-    for (int col = 0; col < kCols; ++col) {
+    for (int col = 0; col < console::kCols; ++col) {
       const std::size_t at = static_cast<std::size_t>(at_.left + col);
       if (at >= line.size()) break;
       screen.SetCell(row + 1, col + 1, static_cast<std::uint8_t>(line[at]), kText);
@@ -111,12 +111,12 @@ TextScreen HelpViewer::Screen() const {
               std::to_string(lines_.size());
   }
   status += "   Arrows PgUp PgDn Home End: move   q Esc: leave ";
-  for (int col = 1; col <= kCols; ++col) {
+  for (int col = 1; col <= console::kCols; ++col) {
     const std::size_t at = static_cast<std::size_t>(col - 1);
     const auto ch = static_cast<std::uint8_t>(at < status.size() ? status[at] : ' ');
-    screen.SetCell(kRows, col, ch, kStatus);
+    screen.SetCell(console::kRows, col, ch, kStatus);
   }
   return screen;
 }
 
-}  // namespace console::web
+}  // namespace hosts::web

@@ -10,7 +10,7 @@
 #include "console/text_screen.h"
 #include "kavro/view_position.h"
 
-namespace console::web {
+namespace hosts::web {
 
 // A help text as lines of the PC character set: a line ends with LF or CR LF, UTF-8
 // characters become their PC codes (console::UnicodeToCp437), a tab moves to the next
@@ -29,15 +29,15 @@ std::optional<std::string> ViewerFileOf(const std::vector<std::string>& argv);
 // End move as kavro moves (kavro::Scroll); q, Q or Esc leave.
 class HelpViewer {
  public:
-  static constexpr int kTextRows = kRows - 1;
+  static constexpr int kTextRows = console::kRows - 1;
 
   HelpViewer(std::string name, std::vector<std::string> lines);
 
   // Acts on a key; false when it leaves the viewer. Keys that mean nothing here are ignored.
-  bool Press(const KeyText& key);
+  bool Press(const console::KeyText& key);
 
   // What the viewer shows now, cursor hidden.
-  TextScreen Screen() const;
+  console::TextScreen Screen() const;
 
   kavro::ViewPosition Position() const { return at_; }
 
@@ -50,4 +50,4 @@ class HelpViewer {
   kavro::ViewPosition at_{};
 };
 
-}  // namespace console::web
+}  // namespace hosts::web

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
-constexpr std::size_t kRgbaBytes = static_cast<std::size_t>(kPixelWidth) * kPixelHeight * 4;
+constexpr std::size_t kRgbaBytes =
+    static_cast<std::size_t>(console::kPixelWidth) * console::kPixelHeight * 4;
 
 // The pixels are read straight out of the module's memory, which never grows.
 EM_JS(void, tarvo_canvas_put, (const std::uint8_t* rgba, int x, int y, int w, int h), {
@@ -35,20 +36,22 @@ PageCanvas::PageCanvas() : rgba_(kRgbaBytes, 0) {
   for (std::size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
 }
 
-void PageCanvas::Show(const window::PcPicture& picture) {
+void PageCanvas::Show(const hosts::pc_display::PcPicture& picture) {
   if (!drawn_) {
-    Show(picture, PixelRect{});
+    Show(picture, console::PixelRect{});
   } else if (const auto region = ChangedRegion(shown_, picture)) {
     Show(picture, *region);
   }
 }
 
-void PageCanvas::Show(const window::PcPicture& picture, const PixelRect& region) {
+void PageCanvas::Show(const hosts::pc_display::PcPicture& picture,
+                      const console::PixelRect& region) {
   for (int y = region.y1; y <= region.y2; ++y) {
     for (int x = region.x1; x <= region.x2; ++x) {
-      const Rgb color = picture.At(x, y);
+      const hosts::pc_display::Rgb color = picture.At(x, y);
       shown_.Set(x, y, color);
-      std::uint8_t* to = rgba_.data() + (static_cast<std::size_t>(y) * kPixelWidth + x) * 4;
+      std::uint8_t* to =
+          rgba_.data() + (static_cast<std::size_t>(y) * console::kPixelWidth + x) * 4;
       to[0] = color.r;
       to[1] = color.g;
       to[2] = color.b;
@@ -59,13 +62,13 @@ void PageCanvas::Show(const window::PcPicture& picture, const PixelRect& region)
                    region.y2 - region.y1 + 1);
 }
 
-void PageCanvas::Clear() { Show(window::PcPicture{}); }
+void PageCanvas::Clear() { Show(hosts::pc_display::PcPicture{}); }
 
-std::optional<PixelRect> ChangedRegion(const window::PcPicture& before,
-                                       const window::PcPicture& after) {
-  constexpr auto kPitch = static_cast<std::size_t>(window::PcPicture::kPitch);
-  std::optional<PixelRect> region;
-  for (int y = 0; y < kPixelHeight; ++y) {
+std::optional<console::PixelRect> ChangedRegion(const hosts::pc_display::PcPicture& before,
+                                                const hosts::pc_display::PcPicture& after) {
+  constexpr auto kPitch = static_cast<std::size_t>(hosts::pc_display::PcPicture::kPitch);
+  std::optional<console::PixelRect> region;
+  for (int y = 0; y < console::kPixelHeight; ++y) {
     const std::uint8_t* a = before.Data() + static_cast<std::size_t>(y) * kPitch;
     const std::uint8_t* b = after.Data() + static_cast<std::size_t>(y) * kPitch;
     if (std::memcmp(a, b, kPitch) == 0) continue;
@@ -74,7 +77,7 @@ std::optional<PixelRect> ChangedRegion(const window::PcPicture& before,
     while (a[last] == b[last]) --last;
     const int x1 = static_cast<int>(first / 3), x2 = static_cast<int>(last / 3);
     if (!region) {
-      region = PixelRect{x1, y, x2, y};
+      region = console::PixelRect{x1, y, x2, y};
     } else {
       region->x1 = std::min(region->x1, x1);
       region->x2 = std::max(region->x2, x2);
@@ -84,4 +87,4 @@ std::optional<PixelRect> ChangedRegion(const window::PcPicture& before,
   return region;
 }
 
-}  // namespace console::web
+}  // namespace hosts::web

@@ -8,7 +8,7 @@
 #include "console/graphics_screen.h"
 #include "hosts/pc_display/pc_picture.h"
 
-namespace console::web {
+namespace hosts::web {
 
 // The page's canvas (the element with id "screen", 640 x 350 pixels; the page scales it to
 // the PC monitor's 4:3 with the nearest pixel). Only the part of a picture that differs from
@@ -19,23 +19,23 @@ class PageCanvas {
   PageCanvas();
 
   // Shows the picture.
-  void Show(const window::PcPicture& picture);
+  void Show(const hosts::pc_display::PcPicture& picture);
   // Shows the picture's pixels of `region`, where the caller knows all changes lie; the
   // rest of the canvas stays as it was.
-  void Show(const window::PcPicture& picture, const PixelRect& region);
+  void Show(const hosts::pc_display::PcPicture& picture, const console::PixelRect& region);
 
   // Paints the whole canvas black.
   void Clear();
 
  private:
-  window::PcPicture shown_;         // what the canvas shows
-  std::vector<std::uint8_t> rgba_;  // the same, four bytes a pixel, as the browser takes it
-  bool drawn_ = false;              // anything was put on the canvas yet
+  hosts::pc_display::PcPicture shown_;  // what the canvas shows
+  std::vector<std::uint8_t> rgba_;      // the same, four bytes a pixel, as the browser takes it
+  bool drawn_ = false;                  // anything was put on the canvas yet
 };
 
 // The smallest rectangle that holds every pixel in which the two pictures differ; none when
 // they are the same.
-std::optional<PixelRect> ChangedRegion(const window::PcPicture& before,
-                                       const window::PcPicture& after);
+std::optional<console::PixelRect> ChangedRegion(const hosts::pc_display::PcPicture& before,
+                                                const hosts::pc_display::PcPicture& after);
 
-}  // namespace console::web
+}  // namespace hosts::web

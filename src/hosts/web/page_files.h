@@ -11,12 +11,12 @@
 #include "console/file_store.h"
 #include "hosts/web/session_marker.h"
 
-namespace console::web {
+namespace hosts::web {
 
 // The page's files: the screen file lives in the page's memory for as long as the page runs
 // (a page has no folder of its own to write to), and the once-per-boot marker in the
 // browser's session storage.
-class PageFiles final : public FileStore {
+class PageFiles final : public console::FileStore {
  public:
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
   std::vector<std::uint8_t> Read(const std::string& name, std::size_t limit) override;
@@ -29,4 +29,4 @@ class PageFiles final : public FileStore {
   SessionMarker marker_;
 };
 
-}  // namespace console::web
+}  // namespace hosts::web

@@ -3,7 +3,7 @@
 
 #include <emscripten/html5.h>
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 constexpr const char* kStage = "#stage";
@@ -20,7 +20,8 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
 
 }  // namespace
 
-PageKeys::PageKeys(std::function<void(KeyText)> on_key, std::function<void(PageCommand)> on_command)
+PageKeys::PageKeys(std::function<void(console::KeyText)> on_key,
+                   std::function<void(PageCommand)> on_command)
     : on_key_(std::move(on_key)), on_command_(std::move(on_command)) {
   emscripten_set_keydown_callback(kStage, this, EM_TRUE, &OnKeyDown);
 }
@@ -36,4 +37,4 @@ bool PageKeys::Pressed(const BrowserKey& press) {
   return HeldFromBrowser(press);
 }
 
-}  // namespace console::web
+}  // namespace hosts::web

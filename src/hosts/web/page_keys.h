@@ -6,7 +6,7 @@
 #include "console/key_text.h"
 #include "hosts/web/browser_keys.h"
 
-namespace console::web {
+namespace hosts::web {
 
 // The keyboard of the page: the key presses made while the stage (the element with id
 // "stage", which holds the canvas) has the focus, as the PC's key texts (KeyFromBrowser),
@@ -14,7 +14,8 @@ namespace console::web {
 // press is held back as HeldFromBrowser says. Listens for as long as it lives.
 class PageKeys {
  public:
-  PageKeys(std::function<void(KeyText)> on_key, std::function<void(PageCommand)> on_command);
+  PageKeys(std::function<void(console::KeyText)> on_key,
+           std::function<void(PageCommand)> on_command);
   ~PageKeys();
   PageKeys(const PageKeys&) = delete;
   PageKeys& operator=(const PageKeys&) = delete;
@@ -23,8 +24,8 @@ class PageKeys {
   bool Pressed(const BrowserKey& press);
 
  private:
-  std::function<void(KeyText)> on_key_;
+  std::function<void(console::KeyText)> on_key_;
   std::function<void(PageCommand)> on_command_;
 };
 
-}  // namespace console::web
+}  // namespace hosts::web

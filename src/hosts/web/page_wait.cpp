@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 // The continuation runs as a promise's reaction, so a wake-up from a browser callback
@@ -31,7 +31,7 @@ EM_JS(int, tarvo_page_hidden, (), { return document.hidden ? 1 : 0; });
 
 }  // namespace
 
-void SleepFor(Nanos span) {
+void SleepFor(console::Nanos span) {
   // Whole milliseconds rounded up, so that the wait never ends before the span.
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(span).count();
   tarvo_page_sleep(static_cast<double>(std::clamp<long long>(ms, 0, 0x7FFFFFFF)));
@@ -41,4 +41,4 @@ void Wake() { tarvo_page_wake(); }
 
 bool PageHidden() { return tarvo_page_hidden() != 0; }
 
-}  // namespace console::web
+}  // namespace hosts::web

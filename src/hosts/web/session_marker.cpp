@@ -3,7 +3,7 @@
 
 #include <emscripten/emscripten.h>
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 EM_JS(int, tarvo_marker_read, (), {
@@ -35,4 +35,4 @@ std::optional<int> SessionMarker::Read() const {
 
 bool SessionMarker::Write(int value) { return tarvo_marker_write(value & 0xFF) != 0; }
 
-}  // namespace console::web
+}  // namespace hosts::web

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace console::web {
+namespace hosts::web {
 
 // The once-per-boot marker of the page: kept in the browser's session storage, so the intro
 // shows once per browser session (a tab's life, reloads included).
@@ -15,4 +15,4 @@ class SessionMarker {
   bool Write(int value);
 };
 
-}  // namespace console::web
+}  // namespace hosts::web

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <chrono>
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 constexpr float kVolume = 0.2f;  // as the audio device's: the plain square wave is loud
-constexpr Nanos kRestAfter = std::chrono::seconds(1);
+constexpr console::Nanos kRestAfter = std::chrono::seconds(1);
 
 // Opens the page's audio at the first key press or click (the browser's rule for starting
 // sound) and tells the owner its rate; the processor node asks the owner for every buffer
@@ -58,7 +58,7 @@ EM_JS(void, tarvo_audio_close, (), {
 
 }  // namespace
 
-WebAudio::WebAudio(Loudspeaker& speaker) : speaker_(speaker) {
+WebAudio::WebAudio(console::Loudspeaker& speaker) : speaker_(speaker) {
   speaker_.AddSink(*this);
   tarvo_audio_offer(this);
 }
@@ -68,7 +68,7 @@ WebAudio::~WebAudio() {
   speaker_.RemoveSink(*this);
 }
 
-void WebAudio::Queued(const ScheduledEntry& entry) {
+void WebAudio::Queued(const console::ScheduledEntry& entry) {
   if (!player_) return;
   if (!in_session_) {  // the page's audio was resting: it plays from now on again
     player_->BeginSession();
@@ -79,7 +79,7 @@ void WebAudio::Queued(const ScheduledEntry& entry) {
   tarvo_audio_wake();
 }
 
-void WebAudio::Silenced(Nanos at) {
+void WebAudio::Silenced(console::Nanos at) {
   if (!player_) return;
   player_->Silenced(at);
   sounding_until_ = std::min(sounding_until_, at);
@@ -107,14 +107,14 @@ const float* WebAudio::Render(int count) {
   return buffer_.data();
 }
 
-}  // namespace console::web
+}  // namespace hosts::web
 
 // The page's audio calls these with the owner it was offered.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void tarvo_web_audio_started(console::web::WebAudio* owner, int rate) {
+EMSCRIPTEN_KEEPALIVE void tarvo_web_audio_started(hosts::web::WebAudio* owner, int rate) {
   owner->Started(rate);
 }
-EMSCRIPTEN_KEEPALIVE const float* tarvo_web_audio_render(console::web::WebAudio* owner, int count) {
+EMSCRIPTEN_KEEPALIVE const float* tarvo_web_audio_render(hosts::web::WebAudio* owner, int count) {
   return owner->Render(count);
 }
 }

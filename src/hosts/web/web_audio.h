@@ -8,7 +8,7 @@
 #include "console/sound_sink.h"
 #include "hosts/audio/stream_player.h"
 
-namespace console::web {
+namespace hosts::web {
 
 // The loudspeaker's sound through the browser's Web Audio, rendered by the same stream
 // player and square wave as the audio device's, at the page's sample rate. Browsers start
@@ -17,16 +17,16 @@ namespace console::web {
 // schedule is the timing either way). While nothing has sounded for a second the page's
 // audio rests, costing nothing, and wakes as the next tone is queued. Attached to the
 // loudspeaker while it lives.
-class WebAudio final : public SoundSink {
+class WebAudio final : public console::SoundSink {
  public:
-  explicit WebAudio(Loudspeaker& speaker);
+  explicit WebAudio(console::Loudspeaker& speaker);
   ~WebAudio() override;
   WebAudio(const WebAudio&) = delete;
   WebAudio& operator=(const WebAudio&) = delete;
 
   // SoundSink, on the game's side.
-  void Queued(const ScheduledEntry& entry) override;
-  void Silenced(Nanos at) override;
+  void Queued(const console::ScheduledEntry& entry) override;
+  void Silenced(console::Nanos at) override;
 
   // The page's side: its audio runs at `sample_rate` from now on.
   void Started(int sample_rate);
@@ -35,11 +35,11 @@ class WebAudio final : public SoundSink {
   const float* Render(int count);
 
  private:
-  Loudspeaker& speaker_;
+  console::Loudspeaker& speaker_;
   std::unique_ptr<audio::StreamPlayer> player_;
   std::vector<float> buffer_;
-  Nanos sounding_until_{0};  // when the last queued entry ends
-  bool in_session_ = false;  // the page's audio is playing, not resting
+  console::Nanos sounding_until_{0};  // when the last queued entry ends
+  bool in_session_ = false;           // the page's audio is playing, not resting
 };
 
-}  // namespace console::web
+}  // namespace hosts::web

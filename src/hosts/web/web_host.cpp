@@ -12,13 +12,13 @@
 #include "hosts/web/help_viewer.h"
 #include "hosts/web/page_wait.h"
 
-namespace console {
+namespace hosts::web {
 namespace {
 
 // More keys than anyone types ahead into the viewer; beyond this they are dropped.
 constexpr std::size_t kMostViewerKeys = 4096;
 // How long the viewer sleeps while no key comes.
-constexpr Nanos kViewerWait = std::chrono::seconds(3600);
+constexpr console::Nanos kViewerWait = std::chrono::seconds(3600);
 
 EM_JS(void, tarvo_page_full_screen, (), {
   if (Module["tarvoFullScreen"]) Module["tarvoFullScreen"]();
@@ -40,7 +40,7 @@ std::vector<std::string> ViewerLines(const std::string& name) {
 
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
-      page_keys_([this](KeyText key) { KeyArrived(std::move(key)); },
+      page_keys_([this](console::KeyText key) { KeyArrived(std::move(key)); },
                  [](web::PageCommand command) {
                    if (command == web::PageCommand::kFullScreen) tarvo_page_full_screen();
                  }) {}
@@ -49,15 +49,15 @@ WebHost::~WebHost() = default;
 
 // --- the picture --------------------------------------------------------------------------
 
-std::optional<Nanos> WebHost::NextToggle(Nanos now) const {
+std::optional<console::Nanos> WebHost::NextToggle(console::Nanos now) const {
   if (!text_ || viewer_open_) return std::nullopt;
-  return window::NextBlinkChange(*text_, now);
+  return hosts::pc_display::NextBlinkChange(*text_, now);
 }
 
-const window::PcPicture& WebHost::TextPicture(window::BlinkPhase phase) {
+const hosts::pc_display::PcPicture& WebHost::TextPicture(hosts::pc_display::BlinkPhase phase) {
   const std::size_t index = (phase.cells_shown ? 2 : 0) + (phase.cursor_shown ? 1 : 0);
   if (!text_rendered_[index]) {
-    window::RenderText(*text_, phase, text_pictures_[index]);
+    hosts::pc_display::RenderText(*text_, phase, text_pictures_[index]);
     text_rendered_[index] = true;
   }
   return text_pictures_[index];
@@ -68,25 +68,25 @@ void WebHost::Draw() {
     canvas_.Show(graphics_picture_);
     return;
   }
-  drawn_phase_ = window::BlinkPhaseAt(Now());
+  drawn_phase_ = hosts::pc_display::BlinkPhaseAt(Now());
   canvas_.Show(TextPicture(drawn_phase_));
 }
 
-void WebHost::Present(const TextScreen& screen, const ScreenDamage&) {
+void WebHost::Present(const console::TextScreen& screen, const console::ScreenDamage&) {
   text_ = screen;
   text_rendered_.fill(false);
   Draw();
 }
 
-void WebHost::Present(const GraphicsScreen& screen, const PixelDamage&) {
+void WebHost::Present(const console::GraphicsScreen& screen, const console::PixelDamage&) {
   text_.reset();
-  window::RenderGraphics(screen, graphics_picture_);
+  hosts::pc_display::RenderGraphics(screen, graphics_picture_);
   Draw();
 }
 
 // --- keys ---------------------------------------------------------------------------------
 
-void WebHost::KeyArrived(KeyText key) {
+void WebHost::KeyArrived(console::KeyText key) {
   if (viewer_open_) {
     if (viewer_keys_.size() < kMostViewerKeys) viewer_keys_.push_back(std::move(key));
   } else if (keyboard_ != nullptr) {
@@ -98,21 +98,21 @@ void WebHost::KeyArrived(KeyText key) {
 
 // --- time ---------------------------------------------------------------------------------
 
-Nanos WebHost::Now() const {
+console::Nanos WebHost::Now() const {
   const double ms = emscripten_get_now() - start_ms_;
-  return Nanos(static_cast<Nanos::rep>(ms * 1e6));
+  return console::Nanos(static_cast<console::Nanos::rep>(ms * 1e6));
 }
 
-double WebHost::HostTimeOfDay() const { return LocalTimeOfDay(); }
+double WebHost::HostTimeOfDay() const { return hosts::posix::LocalTimeOfDay(); }
 
-void WebHost::WaitUntil(Nanos deadline, WaitFor why) {
+void WebHost::WaitUntil(console::Nanos deadline, WaitFor why) {
   key_arrived_ = false;
   for (;;) {
     if (why == WaitFor::kKey && key_arrived_) return;
-    const Nanos now = Now();
+    const console::Nanos now = Now();
     const bool in_sight = !web::PageHidden();
     const auto toggle = in_sight ? NextToggle(now) : std::nullopt;
-    if (toggle && window::BlinkPhaseAt(now) != drawn_phase_) Draw();
+    if (toggle && hosts::pc_display::BlinkPhaseAt(now) != drawn_phase_) Draw();
     if (now >= deadline) return;
     web::SleepFor((toggle ? std::min(deadline, *toggle) : deadline) - now);
   }
@@ -128,8 +128,8 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
   viewer_keys_.clear();
   bool open = true;
   while (open) {
-    window::PcPicture picture;
-    window::RenderText(viewer.Screen(), window::BlinkPhase{}, picture);
+    hosts::pc_display::PcPicture picture;
+    hosts::pc_display::RenderText(viewer.Screen(), hosts::pc_display::BlinkPhase{}, picture);
     canvas_.Show(picture);
     while (viewer_keys_.empty()) web::SleepFor(kViewerWait);
     while (open && !viewer_keys_.empty()) {
@@ -150,4 +150,4 @@ void WebHost::Ended(const std::string& words) {
   tarvo_page_ended(words.c_str());
 }
 
-}  // namespace console
+}  // namespace hosts::web

@@ -15,14 +15,14 @@
 #include "hosts/web/page_files.h"
 #include "hosts/web/page_keys.h"
 
-namespace console {
+namespace hosts::web {
 
 // The game in a web page: the PC's 640 x 350 picture of either screen on the page's canvas,
 // blinking cells and the blinking cursor at the PC's rates (not drawn while the page is out
 // of sight), keys from the page's keyboard as the PC's key texts, the browser's clock, and
 // the game's waits as the browser's own waiting (SleepFor). Help's viewer is shown in the
 // page; the once-per-boot marker is kept for the browser session.
-class WebHost final : public Host, public TimeSource {
+class WebHost final : public console::Host, public console::TimeSource {
  public:
   WebHost();
   ~WebHost() override;
@@ -30,15 +30,15 @@ class WebHost final : public Host, public TimeSource {
   WebHost& operator=(const WebHost&) = delete;
 
   // --- Host -------------------------------------------------------------------------------
-  TimeSource& Time() override { return *this; }
-  FileStore& Files() override { return files_; }
+  console::TimeSource& Time() override { return *this; }
+  console::FileStore& Files() override { return files_; }
   // The canvas finds the changed region itself, blinking included, so the damage is not used.
-  void Present(const TextScreen& screen, const ScreenDamage& damage) override;
-  void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
+  void Present(const console::TextScreen& screen, const console::ScreenDamage& damage) override;
+  void Present(const console::GraphicsScreen& screen, const console::PixelDamage& damage) override;
   // Keys are pressed into the keyboard as the page hands them over (the page calls back only
   // while the game waits). The page cannot leave keys unread: a key typed while the keyboard
   // is full is lost.
-  void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
+  void ConnectKeyboard(console::KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // The page has no signals: nothing arrives here that did not arrive as a key.
   void TakeInput() override {}
   // Shows the help viewer in the page for the viewer's command ("kavro FILE", the file read
@@ -49,10 +49,10 @@ class WebHost final : public Host, public TimeSource {
   std::optional<std::string> Environment(const std::string&) const override { return {}; }
 
   // --- TimeSource -------------------------------------------------------------------------
-  Nanos Now() const override;
+  console::Nanos Now() const override;
   // Sleeps until the deadline, or for kKey until a key arrives, redrawing at the blink
   // toggles while the page is in sight.
-  void WaitUntil(Nanos deadline, WaitFor why) override;
+  void WaitUntil(console::Nanos deadline, WaitFor why) override;
   double HostTimeOfDay() const override;
 
   // The game is over: the canvas goes black and the page says so, with `words` (a reason
@@ -60,30 +60,30 @@ class WebHost final : public Host, public TimeSource {
   void Ended(const std::string& words);
 
  private:
-  void KeyArrived(KeyText key);
+  void KeyArrived(console::KeyText key);
   // Whether the picture changes at blink toggles, and the next toggle after `now`.
-  std::optional<Nanos> NextToggle(Nanos now) const;
+  std::optional<console::Nanos> NextToggle(console::Nanos now) const;
   // Shows the text screen in the present blink phase (the graphics screen is rendered as it
   // is presented).
   void Draw();
   // The picture of the text screen in a blink phase, rendered once per screen presented.
-  const window::PcPicture& TextPicture(window::BlinkPhase phase);
+  const hosts::pc_display::PcPicture& TextPicture(hosts::pc_display::BlinkPhase phase);
 
   double start_ms_;
   web::PageCanvas canvas_;
   web::PageFiles files_;
-  KeyboardInput* keyboard_ = nullptr;
-  bool key_arrived_ = false;         // a key was pressed since the last wait began
-  std::deque<KeyText> viewer_keys_;  // for the help viewer while it is open
+  console::KeyboardInput* keyboard_ = nullptr;
+  bool key_arrived_ = false;                  // a key was pressed since the last wait began
+  std::deque<console::KeyText> viewer_keys_;  // for the help viewer while it is open
   bool viewer_open_ = false;
   web::PageKeys page_keys_;
-  std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
+  std::optional<console::TextScreen> text_;  // the text screen shown; none while graphics are shown
   // The pictures of text_ in the four blink phases (cells shown or not, cursor shown or not),
   // each rendered when first needed.
-  std::array<window::PcPicture, 4> text_pictures_;
+  std::array<hosts::pc_display::PcPicture, 4> text_pictures_;
   std::array<bool, 4> text_rendered_{};
-  window::PcPicture graphics_picture_;
-  window::BlinkPhase drawn_phase_{};
+  hosts::pc_display::PcPicture graphics_picture_;
+  hosts::pc_display::BlinkPhase drawn_phase_{};
 };
 
-}  // namespace console
+}  // namespace hosts::web

@@ -11,11 +11,11 @@
 #include "rules/game_state.h"
 
 int main() {
-  console::WebHost host;
+  hosts::web::WebHost host;
   std::string words;  // why the game stopped, when it did not simply end
   try {
     console::Console con(host);
-    console::web::WebAudio sound(con.Speaker());
+    hosts::web::WebAudio sound(con.Speaker());
     rules::GameState game;
     try {
       flow::RunGame(con, game);

@@ -7,33 +7,33 @@
 #include "console/pc_keyboard.h"
 #include "console/utf8.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 // A cursor key: the PC's key, and the keypad key that means it while Num Lock is off.
 struct CursorKey {
   SDL_Scancode scancode;
   SDL_Scancode keypad;
-  NamedKey key;
+  console::NamedKey key;
 };
 
 constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, NamedKey::kUp},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, NamedKey::kDown},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, NamedKey::kLeft},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, NamedKey::kRight},
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, NamedKey::kHome},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, NamedKey::kEnd},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, NamedKey::kPageUp},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, NamedKey::kPageDown},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, NamedKey::kInsert},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, NamedKey::kDelete},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, console::NamedKey::kUp},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, console::NamedKey::kDown},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, console::NamedKey::kLeft},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, console::NamedKey::kRight},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, console::NamedKey::kHome},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, console::NamedKey::kEnd},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, console::NamedKey::kPageUp},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, console::NamedKey::kPageDown},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, console::NamedKey::kInsert},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, console::NamedKey::kDelete},
 }};
 
 bool Held(Uint16 mod, int which) { return (mod & which) != 0; }
 
-Modifiers ModifiersOf(Uint16 mod) {
-  return Modifiers{Held(mod, KMOD_SHIFT), Held(mod, KMOD_ALT), Held(mod, KMOD_CTRL)};
+console::Modifiers ModifiersOf(Uint16 mod) {
+  return console::Modifiers{Held(mod, KMOD_SHIFT), Held(mod, KMOD_ALT), Held(mod, KMOD_CTRL)};
 }
 
 // Ctrl without Alt: the PC's Ctrl combinations.
@@ -59,12 +59,12 @@ std::optional<char32_t> AsciiOf(SDL_Keycode key) {
 }
 
 // The PC's Alt combination of a key with a character.
-std::optional<KeyText> AltKeyOf(SDL_Keycode key, Uint16 mod) {
+std::optional<console::KeyText> AltKeyOf(SDL_Keycode key, Uint16 mod) {
   const auto ch = AsciiOf(key);
   if (!ch) return std::nullopt;
-  Modifiers mods = ModifiersOf(mod);
+  console::Modifiers mods = ModifiersOf(mod);
   mods.alt = true;
-  return PcCharacterKey(*ch, mods);
+  return console::PcCharacterKey(*ch, mods);
 }
 
 }  // namespace
@@ -93,42 +93,42 @@ WindowCommand CommandFor(SDL_Keycode key, Uint16 mod) {
   }
 }
 
-std::optional<KeyText> KeyFromPress(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod) {
-  const Modifiers mods = ModifiersOf(mod);
+std::optional<console::KeyText> KeyFromPress(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod) {
+  const console::Modifiers mods = ModifiersOf(mod);
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    return PcFunctionKey(scancode - SDL_SCANCODE_F1 + 1, mods);
+    return console::PcFunctionKey(scancode - SDL_SCANCODE_F1 + 1, mods);
   }
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:
-      return PcCharacterKey(code::kEsc, mods);
+      return console::PcCharacterKey(console::code::kEsc, mods);
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return PcCharacterKey(code::kEnter, mods);
+      return console::PcCharacterKey(console::code::kEnter, mods);
     case SDL_SCANCODE_BACKSPACE:
-      return PcCharacterKey(code::kBackspace, mods);
+      return console::PcCharacterKey(console::code::kBackspace, mods);
     case SDL_SCANCODE_TAB:
-      return PcCharacterKey(code::kTab, mods);
+      return console::PcCharacterKey(console::code::kTab, mods);
     default:
       break;
   }
   const bool num_lock = Held(mod, KMOD_NUM);
   for (const CursorKey& k : kCursorKeys) {
     if (scancode == k.scancode || (!num_lock && scancode == k.keypad)) {
-      return PcNamedKey(k.key, mods);
+      return console::PcNamedKey(k.key, mods);
     }
   }
   if (CtrlOnly(mod)) {
     const auto ch = AsciiOf(key);
-    return ch ? PcCharacterKey(*ch, mods) : std::nullopt;
+    return ch ? console::PcCharacterKey(*ch, mods) : std::nullopt;
   }
   if (LeftAlt(mod)) return AltKeyOf(key, mod);
   return std::nullopt;
 }
 
-std::vector<KeyText> KeysFromText(std::string_view utf8) {
-  std::vector<KeyText> keys;
-  ForEachUtf8Character(utf8, [&](char32_t ch) {
-    if (auto key = PcTypedCharacter(ch)) keys.push_back(std::move(*key));
+std::vector<console::KeyText> KeysFromText(std::string_view utf8) {
+  std::vector<console::KeyText> keys;
+  console::ForEachUtf8Character(utf8, [&](char32_t ch) {
+    if (auto key = console::PcTypedCharacter(ch)) keys.push_back(std::move(*key));
   });
   return keys;
 }
@@ -144,17 +144,18 @@ KeyTranslator::Press KeyTranslator::Pressed(SDL_Scancode scancode, SDL_Keycode k
   return press;
 }
 
-std::vector<KeyText> KeyTranslator::Typed(std::string_view utf8) {
+std::vector<console::KeyText> KeyTranslator::Typed(std::string_view utf8) {
   if (last_press_taken_) return {};
   if (const auto alt_key = std::exchange(right_alt_key_, std::nullopt)) {
     // The key's own character: the right Alt was Alt. Any other was AltGr typing.
     std::vector<char32_t> typed;
-    ForEachUtf8Character(utf8, [&](char32_t ch) { typed.push_back(ch); });
-    if (typed.size() == 1 && PcCharacterKey(typed[0], Modifiers{false, true, false}) == alt_key) {
+    console::ForEachUtf8Character(utf8, [&](char32_t ch) { typed.push_back(ch); });
+    if (typed.size() == 1 &&
+        console::PcCharacterKey(typed[0], console::Modifiers{false, true, false}) == alt_key) {
       return {*alt_key};
     }
   }
   return KeysFromText(utf8);
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -9,7 +9,7 @@
 
 #include "console/key_text.h"
 
-namespace console::window {
+namespace hosts::window {
 
 // What a key press means to the window itself rather than to the game.
 enum class WindowCommand {
@@ -32,12 +32,12 @@ WindowCommand CommandFor(SDL_Keycode key, Uint16 mod);
 // with Ctrl (not with Alt: that may be AltGr typing) or with the left Alt (the PC's Alt
 // combinations, Alt+1 to Alt+4 being F1 to F4). None for every other press: characters come
 // as text (KeysFromText), and what the right Alt alone means the text tells (KeyTranslator).
-std::optional<KeyText> KeyFromPress(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod);
+std::optional<console::KeyText> KeyFromPress(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod);
 
 // The key texts of typed text (UTF-8, as SDL's text input gives it), one per character of the
 // PC character set (console::PcTypedCharacter); characters it lacks, control characters and
 // broken sequences are dropped.
-std::vector<KeyText> KeysFromText(std::string_view utf8);
+std::vector<console::KeyText> KeysFromText(std::string_view utf8);
 
 // Joins SDL's two kinds of key events: a press that meant a key or a window command (or was
 // made with Ctrl, or with the left Alt) also brings a text event on some systems, which must
@@ -48,16 +48,17 @@ class KeyTranslator {
  public:
   struct Press {
     WindowCommand command = WindowCommand::kNone;
-    std::optional<KeyText> key;
+    std::optional<console::KeyText> key;
   };
   // A key press (repeats included).
   Press Pressed(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod);
   // Text typed: its keys, or none when the last press already meant something.
-  std::vector<KeyText> Typed(std::string_view utf8);
+  std::vector<console::KeyText> Typed(std::string_view utf8);
 
  private:
   bool last_press_taken_ = false;
-  std::optional<KeyText> right_alt_key_;  // the right Alt's combination, unless it was AltGr
+  std::optional<console::KeyText>
+      right_alt_key_;  // the right Alt's combination, unless it was AltGr
 };
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -12,7 +12,7 @@
 #include "console/fatal_error.h"
 #include "hosts/posix/write_all.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -77,33 +77,34 @@ std::vector<std::uint8_t> Encode(const std::uint8_t* rgb, int width, int height,
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const PcPicture& picture) {
-  static_assert(PcPicture::kPitch == kPixelWidth * 3);
+std::vector<std::uint8_t> EncodePng(const hosts::pc_display::PcPicture& picture) {
+  static_assert(hosts::pc_display::PcPicture::kPitch == console::kPixelWidth * 3);
   // Fewer rows than columns per unit make the pixels taller.
-  return Encode(picture.Data(), kPixelWidth, kPixelHeight, 480, kPixelHeight);
+  return Encode(picture.Data(), console::kPixelWidth, console::kPixelHeight, 480,
+                console::kPixelHeight);
 }
 
 std::vector<std::uint8_t> EncodeRgbPng(const std::uint8_t* rgb, int width, int height) {
   return Encode(rgb, width, height);
 }
 
-std::string WritePng(const std::string& path, const PcPicture& picture) {
+std::string WritePng(const std::string& path, const hosts::pc_display::PcPicture& picture) {
   try {
-    OutputFile file(path);
+    hosts::posix::OutputFile file(path);
     return WritePng(file, picture);
-  } catch (const PlatformError& error) {
+  } catch (const console::PlatformError& error) {
     return error.what();
   }
 }
 
-std::string WritePng(OutputFile& file, const PcPicture& picture) {
+std::string WritePng(hosts::posix::OutputFile& file, const hosts::pc_display::PcPicture& picture) {
   const std::vector<std::uint8_t> bytes = EncodePng(picture);
   const auto failed = [&](int error_number) {
     return "cannot write the screenshot " + file.Path() + ": " + std::strerror(error_number);
   };
   if (bytes.empty()) return "cannot write the screenshot " + file.Path() + ": out of memory";
   if (::ftruncate(file.Descriptor(), 0) != 0 ||
-      !WriteAll(file.Descriptor(), bytes.data(), bytes.size())) {
+      !hosts::posix::WriteAll(file.Descriptor(), bytes.data(), bytes.size())) {
     const int error = errno;
     // What could not be written whole is no picture: a file made for it goes again, and
     // one written over is emptied if it can be.
@@ -117,4 +118,4 @@ std::string WritePng(OutputFile& file, const PcPicture& picture) {
   return {};
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

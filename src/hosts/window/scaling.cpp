@@ -6,7 +6,7 @@
 
 #include "console/graphics_screen.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 // The room a window's frame and title bar take around its drawing area.
@@ -32,12 +32,13 @@ int LargestStepWithin(Size area, ScaleMode mode) {
 Rect PictureRect(Size area, ScaleMode mode) {
   if (area.w <= 0 || area.h <= 0) return {};
   if (mode == ScaleMode::kInteger) {
-    const int factor = std::min(area.w / kPixelWidth, area.h / kPixelHeight);
-    if (factor >= 1) return Centred(area, kPixelWidth * factor, kPixelHeight * factor);
-    const double shrink = std::min(static_cast<double>(area.w) / kPixelWidth,
-                                   static_cast<double>(area.h) / kPixelHeight);
-    return Centred(area, std::max(1, static_cast<int>(std::lround(kPixelWidth * shrink))),
-                   std::max(1, static_cast<int>(std::lround(kPixelHeight * shrink))));
+    const int factor = std::min(area.w / console::kPixelWidth, area.h / console::kPixelHeight);
+    if (factor >= 1)
+      return Centred(area, console::kPixelWidth * factor, console::kPixelHeight * factor);
+    const double shrink = std::min(static_cast<double>(area.w) / console::kPixelWidth,
+                                   static_cast<double>(area.h) / console::kPixelHeight);
+    return Centred(area, std::max(1, static_cast<int>(std::lround(console::kPixelWidth * shrink))),
+                   std::max(1, static_cast<int>(std::lround(console::kPixelHeight * shrink))));
   }
   // 4:3: as wide as the area where the area is relatively taller, else as high.
   if (static_cast<long long>(area.w) * 3 <= static_cast<long long>(area.h) * 4) {
@@ -48,7 +49,8 @@ Rect PictureRect(Size area, ScaleMode mode) {
 
 Size ZoomStep(int step, ScaleMode mode) {
   step = std::max(step, 0);
-  if (mode == ScaleMode::kInteger) return {kPixelWidth * (step + 1), kPixelHeight * (step + 1)};
+  if (mode == ScaleMode::kInteger)
+    return {console::kPixelWidth * (step + 1), console::kPixelHeight * (step + 1)};
   return {320 * (step + 2), 240 * (step + 2)};
 }
 
@@ -74,4 +76,4 @@ Size ZoomedSize(Size current, int direction, Size usable, ScaleMode mode) {
   return Fits(size, room) ? size : current;
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

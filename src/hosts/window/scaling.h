@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-namespace console::window {
+namespace hosts::window {
 
 // How the 640 x 350 picture is scaled into the window.
 enum class ScaleMode {
@@ -42,4 +42,4 @@ Size OpeningSize(Size usable, ScaleMode mode);
 // Never below step 0; where no step fits, the size stays.
 Size ZoomedSize(Size current, int direction, Size usable, ScaleMode mode);
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -4,30 +4,30 @@
 #include "console/fatal_error.h"
 #include "hosts/window/png_file.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
-OutputFile OpenOrRefuse(const std::string& path) {
+hosts::posix::OutputFile OpenOrRefuse(const std::string& path) {
   try {
-    return OutputFile(path);
-  } catch (const FatalError& error) {
-    Refuse("--screenshot", error.what());
+    return hosts::posix::OutputFile(path);
+  } catch (const console::FatalError& error) {
+    console::Refuse("--screenshot", error.what());
   }
 }
 
 }  // namespace
 
-PcPicture TakeScreenshot(const Console& con) {
-  PcPicture picture;
-  if (con.ScreenMode() == kGraphicsMode) {
-    RenderGraphics(con.Graphics(), picture);
+hosts::pc_display::PcPicture TakeScreenshot(const console::Console& con) {
+  hosts::pc_display::PcPicture picture;
+  if (con.ScreenMode() == console::kGraphicsMode) {
+    hosts::pc_display::RenderGraphics(con.Graphics(), picture);
   } else {
-    RenderText(con.Text(), BlinkPhase{}, picture);
+    hosts::pc_display::RenderText(con.Text(), hosts::pc_display::BlinkPhase{}, picture);
   }
   return picture;
 }
 
-std::string WriteScreenshot(const Console& con, const std::string& path) {
+std::string WriteScreenshot(const console::Console& con, const std::string& path) {
   return WritePng(path, TakeScreenshot(con));
 }
 
@@ -41,4 +41,4 @@ std::string PendingScreenshot::Write() {
   return WritePng(file_, *picture_);
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -9,13 +9,13 @@
 
 #include "console/fatal_error.h"
 
-namespace console::window {
+namespace hosts::window {
 
 SignalWakeup::SignalWakeup(int wake_fd, Uint32 event_type)
     : wake_fd_(wake_fd), event_type_(event_type) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw FatalError("the window cannot make its wake-up pipe");
+    throw console::FatalError("the window cannot make its wake-up pipe");
   }
   stop_read_ = fds[0];
   stop_write_ = fds[1];
@@ -49,4 +49,4 @@ void SignalWakeup::Watch() {
   }
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

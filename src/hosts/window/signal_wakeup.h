@@ -5,7 +5,7 @@
 
 #include <thread>
 
-namespace console::window {
+namespace hosts::window {
 
 // Wakes the window's event wait when a signal arrives. SDL cannot wait on the signal flags'
 // pipe itself, so a small thread does: it empties the pipe and pushes an event of
@@ -29,4 +29,4 @@ class SignalWakeup {
   std::thread thread_;
 };
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace console::window {
+namespace hosts::window {
 
 std::optional<std::vector<std::string>> TerminalCommand(
     const std::vector<std::string>& argv, bool own_terminal,
@@ -42,4 +42,4 @@ bool HasOwnTerminal() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

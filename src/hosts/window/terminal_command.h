@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace console::window {
+namespace hosts::window {
 
 // How the window runs a program that needs a terminal (the help viewer goes through the
 // command interpreter, which may need one too). Where the game was started from a terminal
@@ -24,4 +24,4 @@ bool OnPath(const std::string& command);
 // Whether standard input and output are a terminal in whose foreground the game runs.
 bool HasOwnTerminal();
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -9,7 +9,7 @@
 
 #include "hosts/window/terminal_command.h"
 
-namespace console {
+namespace hosts::window {
 namespace {
 
 constexpr char kTitle[] = "Tarvolenquistramonde v(1.0)";
@@ -20,7 +20,7 @@ constexpr char kHelpTitle[] = "Tarvolenquistramonde v(1.0) - Help is open in the
 constexpr Sint32 kProgramEnded = 1;
 
 // Milliseconds for SDL's wait, rounded up so that the wait never ends before `span`.
-int WaitMilliseconds(Nanos span) {
+int WaitMilliseconds(console::Nanos span) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(span).count();
   return static_cast<int>(std::clamp<long long>(ms, 1, INT_MAX));
 }
@@ -36,36 +36,37 @@ WindowHost::WindowHost(window::ScaleMode scale)
 
 // --- the picture --------------------------------------------------------------------------
 
-std::optional<Nanos> WindowHost::NextToggle(Nanos now) const {
+std::optional<console::Nanos> WindowHost::NextToggle(console::Nanos now) const {
   if (!text_) return std::nullopt;
-  return window::NextBlinkChange(*text_, now);
+  return hosts::pc_display::NextBlinkChange(*text_, now);
 }
 
-void WindowHost::DrawText(const TextScreen& screen, const ScreenDamage& damage) {
-  const window::BlinkPhase phase = window::BlinkPhaseAt(Now());
-  PixelDamage drawn = PixelDamage::Everything();
+void WindowHost::DrawText(const console::TextScreen& screen, const console::ScreenDamage& damage) {
+  const hosts::pc_display::BlinkPhase phase = hosts::pc_display::BlinkPhaseAt(Now());
+  console::PixelDamage drawn = console::PixelDamage::Everything();
   if (text_) {
-    drawn = window::UpdateText(*text_, drawn_phase_, screen, damage, phase, picture_);
+    drawn = hosts::pc_display::UpdateText(*text_, drawn_phase_, screen, damage, phase, picture_);
   } else {
-    window::RenderText(screen, phase, picture_);
+    hosts::pc_display::RenderText(screen, phase, picture_);
   }
   text_ = screen;
   drawn_phase_ = phase;
   if (drawn.Area()) view_.Show(picture_, *drawn.Area());
 }
 
-void WindowHost::Present(const TextScreen& screen, const ScreenDamage& damage) {
+void WindowHost::Present(const console::TextScreen& screen, const console::ScreenDamage& damage) {
   graphics_shown_ = false;
   DrawText(screen, damage);
 }
 
-void WindowHost::Present(const GraphicsScreen& screen, const PixelDamage& damage) {
+void WindowHost::Present(const console::GraphicsScreen& screen,
+                         const console::PixelDamage& damage) {
   // Coming from the text screen, the whole picture changes.
-  const PixelDamage area = graphics_shown_ ? damage : PixelDamage::Everything();
+  const console::PixelDamage area = graphics_shown_ ? damage : console::PixelDamage::Everything();
   text_.reset();
   graphics_shown_ = true;
   if (!area.Area()) return;
-  window::RenderGraphics(screen, *area.Area(), picture_);
+  hosts::pc_display::RenderGraphics(screen, *area.Area(), picture_);
   view_.Show(picture_, *area.Area());
 }
 
@@ -88,7 +89,7 @@ void WindowHost::Handle(const SDL_Event& event, bool keys_wanted) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       view_.DeviceReset();
-      if (text_) DrawText(*text_, ScreenDamage());
+      if (text_) DrawText(*text_, console::ScreenDamage());
       view_.Show(picture_);
       break;
     case SDL_KEYDOWN: {
@@ -129,14 +130,14 @@ void WindowHost::TakeEvents(bool keys_wanted) {
   while (SDL_PollEvent(&event) != 0) Handle(event, keys_wanted);
 }
 
-void WindowHost::PressKey(const KeyText& key, bool keys_wanted) {
+void WindowHost::PressKey(const console::KeyText& key, bool keys_wanted) {
   if (!keys_wanted || keyboard_ == nullptr) return;
   keyboard_->Press(key);  // lost when the keyboard is full
   key_pressed_ = true;
 }
 
 void WindowHost::HandleSignals() {
-  const SignalNotes notes = TakeSignals();
+  const hosts::posix::SignalNotes notes = TakeSignals();
   if (notes.suspend && !EndRequests().Pending()) StopProcess();  // until the shell continues it
 }
 
@@ -148,7 +149,7 @@ void WindowHost::TakeInput() {
 
 // --- time ---------------------------------------------------------------------------------
 
-void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
+void WindowHost::WaitUntil(console::Nanos deadline, WaitFor why) {
   const bool for_key = why == WaitFor::kKey;
   key_pressed_ = false;
   for (;;) {
@@ -156,12 +157,12 @@ void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
     TakeEvents(true);
     EndRequests().ThrowIfPending();
     if (for_key && key_pressed_) return;
-    const Nanos now = Now();
-    if (NextToggle(now) && window::BlinkPhaseAt(now) != drawn_phase_)
-      DrawText(*text_, ScreenDamage());
+    const console::Nanos now = Now();
+    if (NextToggle(now) && hosts::pc_display::BlinkPhaseAt(now) != drawn_phase_)
+      DrawText(*text_, console::ScreenDamage());
     if (now >= deadline) return;
     const auto toggle = NextToggle(now);
-    const Nanos wake = toggle ? std::min(deadline, *toggle) : deadline;
+    const console::Nanos wake = toggle ? std::min(deadline, *toggle) : deadline;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, WaitMilliseconds(wake - now)) != 0) Handle(event, true);
   }
@@ -178,7 +179,7 @@ bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
     return false;
   }
   view_.SetTitle(kHelpTitle);
-  ProgramEnd end;  // written by the runner alone until it has ended
+  hosts::posix::ProgramEnd end;  // written by the runner alone until it has ended
   const Uint32 done_event = wake_event_;
   std::thread runner([this, &end, &command, done_event] {
     end = RunAndWaitFor(*command, false);
@@ -201,4 +202,4 @@ bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
   return NoteHowItEnded(*command, end);
 }
 
-}  // namespace console
+}  // namespace hosts::window

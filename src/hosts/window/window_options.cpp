@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 // The value of "--name=value" or "--name value"; nullopt when argv[index] is not the option.
@@ -49,4 +49,4 @@ std::optional<std::string> TakeWindowOption(int argc, const char* const* argv, i
   return std::nullopt;
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

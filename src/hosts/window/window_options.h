@@ -6,7 +6,7 @@
 
 #include "hosts/window/scaling.h"
 
-namespace console::window {
+namespace hosts::window {
 
 // What the command line asks of the window and of screenshots.
 struct WindowOptions {
@@ -33,4 +33,4 @@ inline constexpr const char* kWindowUsage =
 std::optional<std::string> TakeWindowOption(int argc, const char* const* argv, int& index,
                                             WindowOptions& options);
 
-}  // namespace console::window
+}  // namespace hosts::window

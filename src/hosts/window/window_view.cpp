@@ -5,11 +5,11 @@
 
 #include "console/fatal_error.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 [[noreturn]] void CannotOpen() {
-  throw FatalError(std::string("cannot open a window: ") + SDL_GetError());
+  throw console::FatalError(std::string("cannot open a window: ") + SDL_GetError());
 }
 
 // SDL falls back to drivers that draw nowhere when no display answers; the game would then
@@ -26,12 +26,14 @@ void ChooseDisplayDrivers() {
   const char* x_display = std::getenv("DISPLAY");
   const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
   if (x_display == nullptr && wayland_display == nullptr) {
-    throw FatalError("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+    throw console::FatalError(
+        "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
   std::string named;
   if (x_display != nullptr) named += std::string(" DISPLAY=") + x_display;
   if (wayland_display != nullptr) named += std::string(" WAYLAND_DISPLAY=") + wayland_display;
-  throw FatalError("cannot open a window: the display does not answer (" + named.substr(1) + ")");
+  throw console::FatalError("cannot open a window: the display does not answer (" +
+                            named.substr(1) + ")");
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ WindowView::WindowView(ScaleMode mode, const std::string& title) : mode_(mode) {
     CannotOpen();
   }
   windowed_ = opening_;
-  Show(PcPicture{});  // black until the game shows its first screen
+  Show(hosts::pc_display::PcPicture{});  // black until the game shows its first screen
 }
 
 WindowView::~WindowView() {
@@ -85,17 +87,20 @@ WindowView::~WindowView() {
 void WindowView::MakeTexture() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                               kPixelWidth, kPixelHeight);
+                               console::kPixelWidth, console::kPixelHeight);
   if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
-void WindowView::Show(const PcPicture& picture) { Show(picture, PixelRect{}); }
+void WindowView::Show(const hosts::pc_display::PcPicture& picture) {
+  Show(picture, console::PixelRect{});
+}
 
-void WindowView::Show(const PcPicture& picture, const PixelRect& area) {
+void WindowView::Show(const hosts::pc_display::PcPicture& picture, const console::PixelRect& area) {
   if (texture_ != nullptr) {
     const SDL_Rect rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1};
-    const std::uint8_t* first = picture.Data() + area.y1 * PcPicture::kPitch + area.x1 * 3;
-    SDL_UpdateTexture(texture_, &rect, first, PcPicture::kPitch);
+    const std::uint8_t* first =
+        picture.Data() + area.y1 * hosts::pc_display::PcPicture::kPitch + area.x1 * 3;
+    SDL_UpdateTexture(texture_, &rect, first, hosts::pc_display::PcPicture::kPitch);
   }
   Redraw();
 }
@@ -151,4 +156,4 @@ void WindowView::ToggleFullScreen() {
 
 void WindowView::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -8,7 +8,7 @@
 #include "hosts/pc_display/pc_picture.h"
 #include "hosts/window/scaling.h"
 
-namespace console::window {
+namespace hosts::window {
 
 // The window on the desktop and what it shows: the 640 x 350 picture as a texture scaled
 // with the nearest pixel (sharp on high-DPI displays: the layout is counted in device
@@ -23,9 +23,9 @@ class WindowView {
   WindowView& operator=(const WindowView&) = delete;
 
   // Shows a new picture.
-  void Show(const PcPicture& picture);
+  void Show(const hosts::pc_display::PcPicture& picture);
   // Shows the picture, which differs from the one shown last only in `area`.
-  void Show(const PcPicture& picture, const PixelRect& area);
+  void Show(const hosts::pc_display::PcPicture& picture, const console::PixelRect& area);
   // Draws the last picture again, scaled to the window's present size (it was exposed or
   // resized).
   void Redraw();
@@ -54,4 +54,4 @@ class WindowView {
   bool full_screen_ = false;
 };
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 using std::chrono::hours;
@@ -63,7 +63,7 @@ class FakeDevice final : public AudioDevice {
 
 class DeviceKeeperTest : public ::testing::Test {
  protected:
-  std::unique_ptr<DeviceKeeper> Keeper(Nanos close_after) {
+  std::unique_ptr<DeviceKeeper> Keeper(console::Nanos close_after) {
     std::string why_not;
     auto keeper =
         DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f, close_after, why_not);
@@ -71,7 +71,7 @@ class DeviceKeeperTest : public ::testing::Test {
     return keeper;
   }
   // A sound that starts now, after a silence (or goes on a run when `run_ticks` > 0).
-  ScheduledEntry Sound(std::int64_t run_ticks = 0) const {
+  console::ScheduledEntry Sound(std::int64_t run_ticks = 0) const {
     return {{1000, 3}, clock.Now(), run_ticks};
   }
   void LoseDevice() {
@@ -88,7 +88,7 @@ class DeviceKeeperTest : public ::testing::Test {
 };
 
 TEST_F(DeviceKeeperTest, ClosesTheDeviceWhenSilentAndOpensItAgainForTheNextSound) {
-  auto keeper = Keeper(Nanos(0));
+  auto keeper = Keeper(console::Nanos(0));
   EXPECT_EQ(log.WaitFor(2), (std::vector<std::string>{"open", "close"}));
   keeper->Queued(Sound());
   EXPECT_EQ(log.WaitFor(3).at(2), "open");
@@ -148,4 +148,4 @@ TEST_F(DeviceKeeperTest, NoDeviceAtTheStartGivesNoKeeper) {
 }
 
 }  // namespace
-}  // namespace console::audio
+}  // namespace hosts::audio

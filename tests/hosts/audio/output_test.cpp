@@ -15,7 +15,7 @@
 #include "hosts/audio/wav_file.h"
 #include "support/memory_recording_file.h"
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 // Sets an environment variable for one test and puts the old value back.
@@ -71,8 +71,8 @@ class StderrCapture {
 
 class OutputTest : public ::testing::Test {
  protected:
-  SoundTestClock clock;
-  Loudspeaker speaker{clock};
+  console::SoundTestClock clock;
+  console::Loudspeaker speaker{clock};
 };
 
 TEST_F(OutputTest, WithoutADeviceSoundIsOffQuietlyAndTheTimingStays) {
@@ -85,7 +85,7 @@ TEST_F(OutputTest, WithoutADeviceSoundIsOffQuietlyAndTheTimingStays) {
     EXPECT_EQ(output->Notice().find('\n'), std::string::npos);
   }
   speaker.PlayMusic("o0l3a");
-  EXPECT_EQ(clock.Now(), TicksFromStart(397));
+  EXPECT_EQ(clock.Now(), console::TicksFromStart(397));
   output->Close();
   EXPECT_EQ(capture.Stop(), "");
 }
@@ -105,7 +105,7 @@ TEST_F(OutputTest, MutedThereIsNoDeviceAndNothingToSay) {
   EXPECT_FALSE(output->Audible());
   EXPECT_EQ(output->Notice(), "");
   speaker.PlayMusic("o0l3a");
-  EXPECT_EQ(clock.Now(), TicksFromStart(397));
+  EXPECT_EQ(clock.Now(), console::TicksFromStart(397));
   EXPECT_EQ(output->Close(), "");
 }
 
@@ -164,4 +164,4 @@ TEST_F(OutputTest, ARecordingThatStoppedEarlyIsToldAndCountsAsFailed) {
 }
 
 }  // namespace
-}  // namespace console::audio
+}  // namespace hosts::audio

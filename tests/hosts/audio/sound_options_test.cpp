@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 struct OptionCase {
@@ -45,4 +45,4 @@ TEST(TakeSoundOption, ReadsMuteAndWav) {
 }
 
 }  // namespace
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 TEST(SquareWave, ExactWaveIsHighThenLowAndItsPhaseRunsOnAcrossTones) {
@@ -36,4 +36,4 @@ TEST(SquareWave, SmoothWaveStaysInBoundsAndFadesToSilence) {
 }
 
 }  // namespace
-}  // namespace console::audio
+}  // namespace hosts::audio

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 using std::chrono::milliseconds;
@@ -18,20 +18,20 @@ constexpr std::int64_t kMargin = StreamPlayer::kJitterMargin.count() * kRate / 1
 // Samples in `ticks` music-clock ticks, rounded down.
 std::int64_t Samples(std::int64_t ticks) { return ticks * 2048 * kRate / 1193182; }
 
-ScheduledEntry Entry(int hz, int ticks, Nanos run_start, std::int64_t run_ticks) {
+console::ScheduledEntry Entry(int hz, int ticks, console::Nanos run_start, std::int64_t run_ticks) {
   return {{hz, ticks}, run_start, run_ticks};
 }
 
 class StreamPlayerTest : public ::testing::Test {
  protected:
   // One device buffer asked for at `at`.
-  std::vector<float> Buffer(Nanos at, std::size_t count = kBuffer) {
+  std::vector<float> Buffer(console::Nanos at, std::size_t count = kBuffer) {
     now = at;
     std::vector<float> out(count);
     player.Render(out.data(), count);
     return out;
   }
-  void Queue(Nanos at, const ScheduledEntry& entry) {
+  void Queue(console::Nanos at, const console::ScheduledEntry& entry) {
     now = at;
     player.Queued(entry);
   }
@@ -48,15 +48,15 @@ class StreamPlayerTest : public ::testing::Test {
     return out;
   }
 
-  Nanos now{0};
+  console::Nanos now{0};
   StreamPlayer player{kRate, SquareWave::Shape::kExact, 1, [this] { return now; }};
 };
 
 TEST_F(StreamPlayerTest, PlaysARunBackToBackCountingFromItsStartToTheSample) {
-  EXPECT_EQ(Buffer(Nanos(0)), std::vector<float>(kBuffer, 0.0f));  // idle: silence
-  Queue(Nanos(0), Entry(1000, 7, Nanos(0), 0));
-  Queue(Nanos(0), Entry(0, 3, Nanos(0), 7));
-  Queue(Nanos(0), Entry(2000, 11, Nanos(0), 10));
+  EXPECT_EQ(Buffer(console::Nanos(0)), std::vector<float>(kBuffer, 0.0f));  // idle: silence
+  Queue(console::Nanos(0), Entry(1000, 7, console::Nanos(0), 0));
+  Queue(console::Nanos(0), Entry(0, 3, console::Nanos(0), 7));
+  Queue(console::Nanos(0), Entry(2000, 11, console::Nanos(0), 10));
   // Queued as the buffer before was asked for: the run starts after the margin.
   const std::vector<bool> got = Sounding(Buffer(milliseconds(20), 400));
   std::vector<bool> want = Span(400, kMargin, kMargin + Samples(7));
@@ -67,11 +67,11 @@ TEST_F(StreamPlayerTest, PlaysARunBackToBackCountingFromItsStartToTheSample) {
 }
 
 TEST_F(StreamPlayerTest, RunsQueuedInQuickSuccessionFollowEachOtherAsTheGameQueuedThem) {
-  Buffer(Nanos(0));
+  Buffer(console::Nanos(0));
   // Two tones of 3 ticks, each queued when the one before has played: each its own run,
   // heard a steady time after it was queued.
-  const Nanos first = milliseconds(5);
-  const Nanos second = first + MusicTicksToNanos(3);
+  const console::Nanos first = milliseconds(5);
+  const console::Nanos second = first + console::MusicTicksToNanos(3);
   Queue(first, Entry(1000, 3, first, 0));
   Queue(second, Entry(1500, 3, second, 0));
   const std::int64_t a = kMargin + 5 * kRate / 1000;  // 5 ms into the buffer
@@ -81,29 +81,29 @@ TEST_F(StreamPlayerTest, RunsQueuedInQuickSuccessionFollowEachOtherAsTheGameQueu
 }
 
 TEST_F(StreamPlayerTest, ARunThatComesWhileAnotherPlaysFollowsIt) {
-  Buffer(Nanos(0));
-  Queue(Nanos(0), Entry(1000, 4, Nanos(0), 0));
-  Queue(Nanos(1000), Entry(1000, 4, Nanos(1000), 0));
+  Buffer(console::Nanos(0));
+  Queue(console::Nanos(0), Entry(1000, 4, console::Nanos(0), 0));
+  Queue(console::Nanos(1000), Entry(1000, 4, console::Nanos(1000), 0));
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kMargin + 2 * Samples(4)));
 }
 
 TEST_F(StreamPlayerTest, AnEntryOfTheRunThatComesLateSoundsInFullAtOnceAndItsRunFollows) {
-  Buffer(Nanos(0));
-  Queue(Nanos(0), Entry(1000, 5, Nanos(0), 0));
+  Buffer(console::Nanos(0));
+  Queue(console::Nanos(0), Entry(1000, 5, console::Nanos(0), 0));
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kMargin + Samples(5)));
   // The next entries of the run come 5 ms into the next buffer period, long after their
   // place: they start the next buffer, one after the other, their lengths counted from the
   // start of the run.
-  Queue(milliseconds(25), Entry(1500, 5, Nanos(0), 5));
-  Queue(milliseconds(25), Entry(2000, 5, Nanos(0), 10));
+  Queue(milliseconds(25), Entry(1500, 5, console::Nanos(0), 5));
+  Queue(milliseconds(25), Entry(2000, 5, console::Nanos(0), 10));
   EXPECT_EQ(Sounding(Buffer(milliseconds(40))), Span(kBuffer, 0, Samples(15) - Samples(5)));
 }
 
 TEST_F(StreamPlayerTest, SilencingStopsTheSoundingEntryAtOnce) {
-  Buffer(Nanos(0));
-  Queue(Nanos(0), Entry(1000, 5000, Nanos(0), 0));
+  Buffer(console::Nanos(0));
+  Queue(console::Nanos(0), Entry(1000, 5000, console::Nanos(0), 0));
   EXPECT_EQ(Sounding(Buffer(milliseconds(20))), Span(kBuffer, kMargin, kBuffer));
-  player.Silenced(Nanos(0));
+  player.Silenced(console::Nanos(0));
   EXPECT_EQ(Buffer(milliseconds(40)), std::vector<float>(kBuffer, 0.0f));
   // A run after that starts where its arrival falls in the next buffer.
   Queue(milliseconds(50), Entry(1000, 5000, milliseconds(50), 0));
@@ -123,7 +123,7 @@ TEST_F(StreamPlayerTest, ANewSessionPlacesASoundQueuedAsItOpensByTheDevicesSecon
 }
 
 TEST_F(StreamPlayerTest, WithoutADeviceEntriesPassAsTheirTimeDoes) {
-  Buffer(Nanos(0));
+  Buffer(console::Nanos(0));
   player.EndSession();
   Queue(milliseconds(200), Entry(1000, 3, milliseconds(200), 0));
   Queue(milliseconds(300), Entry(1000, 3, milliseconds(300), 0));
@@ -137,14 +137,15 @@ TEST_F(StreamPlayerTest, WithoutADeviceEntriesPassAsTheirTimeDoes) {
 }
 
 TEST_F(StreamPlayerTest, ASilenceKeepsItsLengthWhileTheDevicesRequestsJitter) {
-  Buffer(Nanos(0));
-  Queue(Nanos(0), Entry(1000, 3, Nanos(0), 0));
+  Buffer(console::Nanos(0));
+  Queue(console::Nanos(0), Entry(1000, 3, console::Nanos(0), 0));
   const std::vector<bool> first = Sounding(Buffer(milliseconds(20)));
   // 300 ms later the next sound; the requests in between come up to 2 ms early or late.
-  const Nanos jitter[] = {milliseconds(2), -milliseconds(2), milliseconds(1), Nanos(0)};
+  const console::Nanos jitter[] = {milliseconds(2), -milliseconds(2), milliseconds(1),
+                                   console::Nanos(0)};
   std::int64_t second_at = -1;
   for (int k = 2; k <= 20; ++k) {
-    const Nanos asked = milliseconds(20 * k) + jitter[k % 4];
+    const console::Nanos asked = milliseconds(20 * k) + jitter[k % 4];
     if (k == 15) Queue(milliseconds(300), Entry(1500, 3, milliseconds(300), 0));
     const std::vector<bool> got = Sounding(Buffer(asked));
     for (std::size_t i = 0; i < got.size() && second_at < 0; ++i) {
@@ -156,4 +157,4 @@ TEST_F(StreamPlayerTest, ASilenceKeepsItsLengthWhileTheDevicesRequestsJitter) {
 }
 
 }  // namespace
-}  // namespace console::audio
+}  // namespace hosts::audio

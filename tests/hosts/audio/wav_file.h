@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace console::audio {
+namespace hosts::audio {
 
 // A WAV file as the tests read it back: the header fields that matter and the samples.
 struct WavFile {
@@ -53,4 +53,4 @@ inline WavFile ReadWav(const std::string& path) {
                                              std::istreambuf_iterator<char>()));
 }
 
-}  // namespace console::audio
+}  // namespace hosts::audio

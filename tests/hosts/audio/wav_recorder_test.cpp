@@ -20,7 +20,7 @@
 #include "hosts/audio/wav_file.h"
 #include "support/memory_recording_file.h"
 
-namespace console::audio {
+namespace hosts::audio {
 namespace {
 
 using std::chrono::milliseconds;
@@ -43,8 +43,8 @@ class WavRecorderTest : public ::testing::Test {
   ~WavRecorderTest() override { std::filesystem::remove(path); }
 
   std::string path;
-  SoundTestClock clock;
-  Loudspeaker speaker{clock};
+  console::SoundTestClock clock;
+  console::Loudspeaker speaker{clock};
 };
 
 TEST_F(WavRecorderTest, ATuneIsRecordedWithEachEntrysFrequencyAndLengthToTheSample) {
@@ -52,7 +52,7 @@ TEST_F(WavRecorderTest, ATuneIsRecordedWithEachEntrysFrequencyAndLengthToTheSamp
   speaker.AddSink(recorder);
   clock.Advance(milliseconds(500));  // the silence before the tune stays in its place
   speaker.PlayMusic("T120 L8 O2 C E G P8 MS A");
-  const Nanos end = clock.Now() + milliseconds(250);
+  const console::Nanos end = clock.Now() + milliseconds(250);
   recorder.Finish(end);
   speaker.RemoveSink(recorder);
 
@@ -74,12 +74,12 @@ TEST_F(WavRecorderTest, ATuneIsRecordedWithEachEntrysFrequencyAndLengthToTheSamp
 
   // Eighth notes at tempo 120: 100 units, 7/8 sounding (130 ticks) and 1/8 of gap (18);
   // the rest P8 is 150 ticks; staccato sounds 3/4 (112 ticks) and leaves 1/4 (37).
-  const MusicEntry expected[] = {{262, 130}, {0, 18},  {330, 130}, {0, 18}, {392, 130},
-                                 {0, 18},    {0, 150}, {440, 112}, {0, 37}};
+  const console::MusicEntry expected[] = {{262, 130}, {0, 18},  {330, 130}, {0, 18}, {392, 130},
+                                          {0, 18},    {0, 150}, {440, 112}, {0, 37}};
   const std::int64_t origin = kRate / 2;
   for (std::int64_t i = 0; i < origin; ++i) ASSERT_EQ(wav.samples[i], 0) << i;
   std::int64_t ticks = 0;
-  for (const MusicEntry& e : expected) {
+  for (const console::MusicEntry& e : expected) {
     const std::int64_t from = SampleAt(origin, ticks);
     const std::int64_t to = SampleAt(origin, ticks + e.ticks);
     ticks += e.ticks;
@@ -134,7 +134,7 @@ TEST_F(WavRecorderTest, SilencingCutsOffWhatWasQueuedAndTheEndPadsSilence) {
 }
 
 TEST_F(WavRecorderTest, AFileThatCannotBeWrittenIsRefused) {
-  EXPECT_THROW(WavRecorder("/nonexistent-directory/sound.wav"), FatalError);
+  EXPECT_THROW(WavRecorder("/nonexistent-directory/sound.wav"), console::FatalError);
 }
 
 // Every header field that counts the file's size agrees with the file's bytes.
@@ -150,8 +150,8 @@ void ExpectHeaderCountsTheFile(const WavFile& wav, const std::string& where) {
 TEST(WavRecorderOnAFullDisk, TheHeaderCountsExactlyTheSamplesKeptWhereverTheDiskFillsUp) {
   const std::size_t rooms[] = {44, 45, 46, 47, 1001, 16427, 16428, 16429, 16430, 100001};
   for (const std::size_t room : rooms) {
-    SoundTestClock clock;
-    Loudspeaker speaker{clock};
+    console::SoundTestClock clock;
+    console::Loudspeaker speaker{clock};
     auto disk = std::make_shared<testing_support::MemoryDisk>();
     disk->room = room;
     WavRecorder recorder(std::make_unique<testing_support::MemoryRecordingFile>(disk), "full.wav",
@@ -181,14 +181,14 @@ TEST(WavRecorderOnAFullDisk, ARecordingThatCannotBeginIsRefusedAndLeavesNoFile) 
     disk->room = room;
     EXPECT_THROW(WavRecorder(std::make_unique<testing_support::MemoryRecordingFile>(disk),
                              "full.wav", kRate),
-                 FatalError);
+                 console::FatalError);
     EXPECT_TRUE(disk->closed && !disk->kept) << room;
   }
 }
 
 TEST(WavRecorderOnAFullDisk, TheOldBytesOfAFileWrittenOverAreGoneFirst) {
   // A disk filled by the last recording has room for the new one once the old one goes.
-  SoundTestClock clock;
+  console::SoundTestClock clock;
   auto disk = std::make_shared<testing_support::MemoryDisk>();
   disk->bytes.assign(50000, 0xAB);
   disk->room = 50000;
@@ -247,7 +247,7 @@ TEST_F(WavRecorderTest, AtTheFileSizeLimitARecordingThatCannotBeginLeavesNoFileB
   const std::string said = WithFileSizeLimit(10, [&] {  // not even the header fits
     try {
       WavRecorder recorder(path, kRate);
-    } catch (const FatalError& error) {
+    } catch (const console::FatalError& error) {
       return std::string(error.what());
     }
     return std::string("the recording began");
@@ -261,14 +261,14 @@ TEST_F(WavRecorderTest, AFifoOrAFolderIsRefusedWithoutWaitingForAReader) {
   try {
     WavRecorder recorder(path, kRate);
     ADD_FAILURE() << "a FIFO was taken";
-  } catch (const FatalError& error) {
+  } catch (const console::FatalError& error) {
     EXPECT_NE(std::string(error.what()).find("FIFO"), std::string::npos) << error.what();
   }
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  EXPECT_THROW(WavRecorder(path, kRate), FatalError);
+  EXPECT_THROW(WavRecorder(path, kRate), console::FatalError);
   std::filesystem::remove(path);
 }
 
 }  // namespace
-}  // namespace console::audio
+}  // namespace hosts::audio

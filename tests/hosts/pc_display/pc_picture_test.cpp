@@ -9,7 +9,7 @@
 #include "console/font.h"
 #include "support/random_text.h"
 
-namespace console::window {
+namespace hosts::pc_display {
 namespace {
 
 constexpr Rgb kBlack{0x00, 0x00, 0x00};
@@ -22,18 +22,20 @@ constexpr Rgb kYellow{0xFF, 0xFF, 0x55};
 constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
 
 bool GlyphBit(std::uint8_t ch, int line, int dx) {
-  return (Glyph(ch)[static_cast<std::size_t>(line)] & (0x80 >> dx)) != 0;
+  return (console::Glyph(ch)[static_cast<std::size_t>(line)] & (0x80 >> dx)) != 0;
 }
 
 // Every pixel of the cell at row, col: glyph pixels in `fg`, the others in `bg`; the cursor's
 // lines `cursor_from` to `cursor_to` wholly in `cursor`.
 void ExpectCell(const PcPicture& picture, int row, int col, std::uint8_t ch, Rgb fg, Rgb bg,
                 int cursor_from = 1, int cursor_to = 0, Rgb cursor = {}) {
-  for (int line = 0; line < kCellHeight; ++line) {
-    for (int dx = 0; dx < kCellWidth; ++dx) {
+  for (int line = 0; line < console::kCellHeight; ++line) {
+    for (int dx = 0; dx < console::kCellWidth; ++dx) {
       const bool on_cursor = line >= cursor_from && line <= cursor_to;
       const Rgb expected = on_cursor ? cursor : GlyphBit(ch, line, dx) ? fg : bg;
-      ASSERT_EQ(picture.At((col - 1) * kCellWidth + dx, (row - 1) * kCellHeight + line), expected)
+      ASSERT_EQ(
+          picture.At((col - 1) * console::kCellWidth + dx, (row - 1) * console::kCellHeight + line),
+          expected)
           << "row " << row << " col " << col << " line " << line << " x " << dx;
     }
   }
@@ -51,7 +53,7 @@ TEST(RenderText, CellsInTheirColors) {
       {0x4A, kLightGreen, kRed},  // light green on red
   };
   for (const Case& c : cases) {
-    TextScreen screen;
+    console::TextScreen screen;
     screen.SetCell(3, 5, 'A', c.color);
     screen.SetCell(25, 80, 254, c.color);  // the small block, in the last cell
     PcPicture picture;
@@ -65,7 +67,7 @@ TEST(RenderText, CellsInTheirColors) {
 }
 
 TEST(RenderText, BlinkingCellShowsOnlyItsBackgroundInTheHiddenPhase) {
-  TextScreen screen;
+  console::TextScreen screen;
   screen.SetCell(6, 26, 'W', 0xEF);  // blinking white on brown (background 14 shows as 6)
   screen.SetCell(6, 27, 'W', 0x6F);  // the same, not blinking
   PcPicture shown, hidden;
@@ -78,7 +80,7 @@ TEST(RenderText, BlinkingCellShowsOnlyItsBackgroundInTheHiddenPhase) {
 
 TEST(RenderText, CursorFillsItsScanLinesInTheCellsForeground) {
   struct Case {
-    CursorShape shape;
+    console::CursorShape shape;
     bool phase_shown;
     int from, to;  // the lines drawn; from > to: none
   };
@@ -92,7 +94,7 @@ TEST(RenderText, CursorFillsItsScanLinesInTheCellsForeground) {
       {{true, 20, 31}, true, 1, 0},    // wholly below the cell
   };
   for (const Case& c : cases) {
-    TextScreen screen;
+    console::TextScreen screen;
     screen.SetScrollRows(1, 25);
     screen.SetCell(5, 16, '7', 0x1E);
     screen.MoveTo(5, 16);
@@ -106,10 +108,10 @@ TEST(RenderText, CursorFillsItsScanLinesInTheCellsForeground) {
 }
 
 TEST(RenderText, PendingCursorShowsInColumn80) {
-  TextScreen screen;
+  console::TextScreen screen;
   screen.SetCursorShape({true, 0, 13});
   screen.MoveTo(2, 80);
-  screen.Put("x", Ending::kNone);  // column 80 written: the cursor is pending after it
+  screen.Put("x", console::Ending::kNone);  // column 80 written: the cursor is pending after it
   ASSERT_TRUE(screen.Pending());
   PcPicture picture;
   RenderText(screen, {}, picture);
@@ -118,7 +120,7 @@ TEST(RenderText, PendingCursorShowsInColumn80) {
 }
 
 TEST(RenderText, WhatBlinks) {
-  TextScreen screen;
+  console::TextScreen screen;
   EXPECT_FALSE(CellsBlink(screen));
   EXPECT_FALSE(CursorBlinks(screen));  // hidden at the start
   screen.SetCursorShape({true, 1, 14});
@@ -135,7 +137,7 @@ TEST(BlinkSchedule, PhaseAtMoments) {
   using std::chrono::microseconds;
   using std::chrono::milliseconds;
   struct Case {
-    Nanos t;
+    console::Nanos t;
     BlinkPhase phase;
   };
   const Case cases[] = {
@@ -154,15 +156,15 @@ TEST(BlinkSchedule, PhaseAtMoments) {
 TEST(BlinkSchedule, NextChangeOfTheScreensPicture) {
   using std::chrono::microseconds;
   using std::chrono::milliseconds;
-  TextScreen still;
+  console::TextScreen still;
   EXPECT_EQ(NextBlinkChange(still, milliseconds(100)), std::nullopt);
 
-  TextScreen blinking_cell;
+  console::TextScreen blinking_cell;
   blinking_cell.SetCell(1, 1, 'x', 0x8F);
   EXPECT_EQ(NextBlinkChange(blinking_cell, milliseconds(0)), milliseconds(267));
   EXPECT_EQ(NextBlinkChange(blinking_cell, milliseconds(267)), milliseconds(534));
 
-  TextScreen cursor;
+  console::TextScreen cursor;
   cursor.SetCursorShape({true, 12, 13});
   EXPECT_EQ(NextBlinkChange(cursor, milliseconds(0)), microseconds(133500));
   cursor.SetCell(1, 1, 'x', 0x8F);  // the cells toggle with every second toggle of the cursor
@@ -173,33 +175,35 @@ TEST(BlinkSchedule, NextChangeOfTheScreensPicture) {
 // as drawing the whole screen anew, through random writing, cursor moves and shapes, and
 // blink phases; what it reports drawn holds every pixel that changed.
 TEST(UpdateText, KeepsThePictureAsDrawingItWhole) {
-  using test_support::Between;
+  using console::test_support::Between;
   auto picture = std::make_unique<PcPicture>();
   auto whole = std::make_unique<PcPicture>();
   auto before_picture = std::make_unique<PcPicture>();
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 random(seed);
-    TextScreen screen;
+    console::TextScreen screen;
     BlinkPhase phase{};
     RenderText(screen, phase, *picture);
     screen.TakeDamage();
     for (int step = 0; step < 50; ++step) {
-      const TextScreen before = screen;
+      const console::TextScreen before = screen;
       const BlinkPhase drawn = phase;
       *before_picture = *picture;
-      const int operations = Between(random, 0, 3);
-      for (int i = 0; i < operations; ++i) test_support::RandomOperation(random, screen);
-      if (Between(random, 0, 2) == 0) {
-        screen.SetCursorShape(
-            {Between(random, 0, 3) != 0, Between(random, 0, 15), Between(random, 0, 15)});
+      const int operations = console::test_support::Between(random, 0, 3);
+      for (int i = 0; i < operations; ++i) console::test_support::RandomOperation(random, screen);
+      if (console::test_support::Between(random, 0, 2) == 0) {
+        screen.SetCursorShape({console::test_support::Between(random, 0, 3) != 0,
+                               console::test_support::Between(random, 0, 15),
+                               console::test_support::Between(random, 0, 15)});
       }
-      phase = {Between(random, 0, 1) == 0, Between(random, 0, 1) == 0};
-      const PixelDamage area =
+      phase = {console::test_support::Between(random, 0, 1) == 0,
+               console::test_support::Between(random, 0, 1) == 0};
+      const console::PixelDamage area =
           UpdateText(before, drawn, screen, screen.TakeDamage(), phase, *picture);
       RenderText(screen, phase, *whole);
       ASSERT_TRUE(*picture == *whole) << "seed " << seed << " step " << step;
-      for (int y = 0; y < kPixelHeight; ++y) {
-        for (int x = 0; x < kPixelWidth; ++x) {
+      for (int y = 0; y < console::kPixelHeight; ++y) {
+        for (int x = 0; x < console::kPixelWidth; ++x) {
           if (before_picture->At(x, y) == picture->At(x, y)) continue;
           ASSERT_TRUE(area.Area() && area.Area()->Contains(x, y))
               << "seed " << seed << " step " << step << " pixel " << x << "," << y;
@@ -210,10 +214,10 @@ TEST(UpdateText, KeepsThePictureAsDrawingItWhole) {
 }
 
 TEST(RenderGraphics, OnlyTheAreaGiven) {
-  GraphicsScreen screen;
+  console::GraphicsScreen screen;
   screen.DrawBox(0, 0, 639, 349, 4, std::nullopt, true);
   PcPicture picture;
-  RenderGraphics(screen, PixelRect{10, 20, 11, 22}, picture);
+  RenderGraphics(screen, console::PixelRect{10, 20, 11, 22}, picture);
   EXPECT_EQ(picture.At(10, 20), kRed);
   EXPECT_EQ(picture.At(11, 22), kRed);
   EXPECT_EQ(picture.At(12, 22), kBlack);
@@ -221,7 +225,7 @@ TEST(RenderGraphics, OnlyTheAreaGiven) {
 }
 
 TEST(RenderGraphics, PixelForPixelInThe16Colors) {
-  GraphicsScreen screen;
+  console::GraphicsScreen screen;
   screen.SetViewport(1, 1, 638, 346, std::nullopt, 9);  // a light blue frame around it
   screen.DrawBox(0, 0, 3, 3, 6, std::nullopt, true);    // brown at screen 1,1 to 4,4
   PcPicture picture;
@@ -235,4 +239,4 @@ TEST(RenderGraphics, PixelForPixelInThe16Colors) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace hosts::pc_display

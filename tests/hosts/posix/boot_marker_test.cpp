@@ -15,7 +15,7 @@
 
 #include "support/scratch_folder.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -211,4 +211,4 @@ TEST_F(BootMarkerTest, OnlyBytesAreStored) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

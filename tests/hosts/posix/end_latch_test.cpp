@@ -7,14 +7,14 @@
 
 #include "console/fatal_error.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 // The signal number of the EndRequest thrown, or -1 when none was.
 int Thrown(EndLatch& latch) {
   try {
     latch.ThrowIfPending();
-  } catch (const EndRequest& end) {
+  } catch (const console::EndRequest& end) {
     return end.Signal();
   }
   return -1;
@@ -47,4 +47,4 @@ TEST(EndLatch, TheFirstRequestIsThrownOnceAndLaterOnesChangeNothing) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

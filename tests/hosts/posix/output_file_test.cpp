@@ -17,7 +17,7 @@
 #include "console/fatal_error.h"
 #include "support/scratch_folder.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 std::string Content(const std::string& path) {
@@ -30,7 +30,7 @@ std::string Refusal(const std::string& path) {
   try {
     OutputFile file(path);
     return "";
-  } catch (const PlatformError& error) {
+  } catch (const console::PlatformError& error) {
     return error.what();
   }
 }
@@ -111,4 +111,4 @@ TEST(OutputFile, TheDescriptorBlocksAgainOnceOpened) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

@@ -16,7 +16,7 @@
 #include "console/fatal_error.h"
 #include "support/scratch_folder.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 // The system half alone, with a display and an input that do nothing.
 class BareHost final : public PosixHost {
  public:
-  void Present(const TextScreen&, const ScreenDamage&) override {}
-  void ConnectKeyboard(KeyboardInput&) override {}
+  void Present(const console::TextScreen&, const console::ScreenDamage&) override {}
+  void ConnectKeyboard(console::KeyboardInput&) override {}
   void TakeInput() override {
     TakeSignals();
     EndRequests().ThrowIfPending();
@@ -33,7 +33,7 @@ class BareHost final : public PosixHost {
   bool RunProgram(const std::vector<std::string>& argv) override {
     return NoteHowItEnded(argv, RunAndWaitFor(argv, true));
   }
-  void WaitUntil(Nanos, WaitFor) override {}
+  void WaitUntil(console::Nanos, WaitFor) override {}
   using PosixHost::Note;
   using PosixHost::TellNotes;
   // Where the screen file went.
@@ -63,11 +63,11 @@ TEST_F(PosixHostTest, ClockEnvironmentAndTimeOfDay) {
   setenv("TARVO_TEST_VALUE", "x y", 1);
   unsetenv("TARVO_TEST_UNSET");
   BareHost host;
-  EXPECT_EQ(&host.Time(), static_cast<TimeSource*>(&host));
+  EXPECT_EQ(&host.Time(), static_cast<console::TimeSource*>(&host));
   EXPECT_EQ(host.Environment("TARVO_TEST_VALUE"), "x y");
   EXPECT_EQ(host.Environment("TARVO_TEST_UNSET"), std::nullopt);
-  const Nanos first = host.Now();
-  EXPECT_GE(first, Nanos(0));
+  const console::Nanos first = host.Now();
+  EXPECT_GE(first, console::Nanos(0));
   EXPECT_GE(host.Now(), first);
   const double day = host.HostTimeOfDay();
   EXPECT_GE(day, 0.0);
@@ -80,7 +80,7 @@ TEST_F(PosixHostTest, ASignalBecomesOneEndRequest) {
   try {
     host.TakeInput();
     FAIL() << "no end request";
-  } catch (const EndRequest& end) {
+  } catch (const console::EndRequest& end) {
     EXPECT_EQ(end.Signal(), SIGTERM);
   }
   std::raise(SIGHUP);
@@ -113,7 +113,7 @@ TEST_F(PosixHostTest, FilesOnDiskAndTheMarkerInTheRuntimeFolder) {
     try {
       r.step();
       FAIL() << "not refused";
-    } catch (const PlatformError& error) {
+    } catch (const console::PlatformError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(r.what, 0), 0u) << error.what();
     }
   }
@@ -207,4 +207,4 @@ TEST_F(PosixHostTest, RunsAProgramAndWaitsForIt) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

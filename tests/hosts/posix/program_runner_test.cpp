@@ -18,7 +18,7 @@
 #include "hosts/posix/program_trouble.h"
 #include "support/scratch_folder.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,4 +179,4 @@ TEST(ProgramTrouble, SaysInOneLineWhyTheCommandDidNotDoItsWork) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

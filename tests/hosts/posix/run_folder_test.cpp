@@ -23,7 +23,7 @@
 #include "hosts/posix/posix_files.h"
 #include "support/scratch_folder.h"
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,7 +168,7 @@ TEST_F(RunFolderTest, AnUnsafeParentOrANameWithAPathIsRefused) {
     try {
       files.Write(c.file, {1});
       ADD_FAILURE() << "not refused";
-    } catch (const PlatformError& error) {
+    } catch (const console::PlatformError& error) {
       const std::string message = error.what();
       EXPECT_EQ(message.rfind(std::string("cannot write ") + c.file + ": ", 0), 0u) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
@@ -199,7 +199,7 @@ ReadOutcome ReadWithin(const std::function<Bytes()>& read, const fs::path& fifo)
   reader.join();
   try {
     outcome.bytes = result.get();
-  } catch (const PlatformError& error) {
+  } catch (const console::PlatformError& error) {
     outcome.error = error.what();
   } catch (const std::exception& error) {
     outcome.error = std::string("not a PlatformError: ") + error.what();
@@ -243,4 +243,4 @@ TEST_F(RunFolderTest, WhatIsNoPlainFileIsRefusedWithoutWaitingAndAtMostAScreenFi
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 // Runs `body` in a child process of its own (the handlers are the process's) and gives its
@@ -73,7 +73,7 @@ TEST(SignalFlags, ARequestAfterTheFirstHadTimeToWorkTakesItsDefaultCourse) {
   for (const bool taken_first : {false, true}) {
     SCOPED_TRACE(taken_first ? "after the game took the first" : "before the game took it");
     const ChildEnd end = InChild([&] {
-      SignalFlags flags(Nanos(0));
+      SignalFlags flags(console::Nanos(0));
       raise(SIGTERM);
       if (taken_first) flags.Take();
       raise(SIGHUP);
@@ -111,4 +111,4 @@ TEST(SignalFlags, AGameContinuedBeforeItStoppedItselfDoesNotStop) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

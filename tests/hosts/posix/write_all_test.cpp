@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-namespace console {
+namespace hosts::posix {
 namespace {
 
 TEST(WriteAll, EveryByteArrivesThroughAPipeFarSmallerThanTheData) {
@@ -59,4 +59,4 @@ TEST(WriteAll, AFailedWriteSaysWhy) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::posix

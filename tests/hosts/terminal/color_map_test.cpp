@@ -6,7 +6,7 @@
 #include "console/vocabulary.h"
 #include "hosts/terminal/text_view.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 TEST(ColorMap, BrownIsTheFixedColorNearestAA5500) {
@@ -72,9 +72,9 @@ TEST(ColorMap, ColorByteBitsAndHiddenGlyphs) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 TEST(ColorChoice, TheColorsTheTerminalReallyHas) {
@@ -129,23 +129,26 @@ TEST(ColorChoice, TheColorsTheTerminalReallyHas) {
 }
 
 TEST(ColorChoice, DirectColorsAreThePcsOwn) {
-  EXPECT_EQ(TerminalColorFor(color::kBrown, ColorDepth::kDirect).index, kRgbColor + 0xAA5500);
-  EXPECT_EQ(TerminalColorFor(color::kBlue, ColorDepth::kDirect).index, kRgbColor + 0x0000AA);
-  EXPECT_EQ(TerminalColorFor(color::kYellow, ColorDepth::kDirect).index, kRgbColor + 0xFFFF55);
+  EXPECT_EQ(TerminalColorFor(console::color::kBrown, ColorDepth::kDirect).index,
+            kRgbColor + 0xAA5500);
+  EXPECT_EQ(TerminalColorFor(console::color::kBlue, ColorDepth::kDirect).index,
+            kRgbColor + 0x0000AA);
+  EXPECT_EQ(TerminalColorFor(console::color::kYellow, ColorDepth::kDirect).index,
+            kRgbColor + 0xFFFF55);
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // Without colors the bars, the red banner of the pause and the prompt, and the board stay
 // apart: reverse video for the bars, bold for the banner, plain for the board.
 TEST(ColorChoice, WithoutColorsThePartsStayApart) {
-  const Pen bar = PenFor(color::kWhite, color::kBlue, ColorDepth::kNone);
-  const Pen banner = PenFor(color::kWhite, color::kRed, ColorDepth::kNone);
-  const Pen board = PenFor(color::kGrey, color::kBrown, ColorDepth::kNone);
+  const Pen bar = PenFor(console::color::kWhite, console::color::kBlue, ColorDepth::kNone);
+  const Pen banner = PenFor(console::color::kWhite, console::color::kRed, ColorDepth::kNone);
+  const Pen board = PenFor(console::color::kGrey, console::color::kBrown, ColorDepth::kNone);
   EXPECT_EQ(bar, (Pen{-1, -1, false, true}));
   EXPECT_EQ(banner, (Pen{-1, -1, true, false}));
   EXPECT_EQ(board, Pen{});
@@ -154,4 +157,4 @@ TEST(ColorChoice, WithoutColorsThePartsStayApart) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // The cnorm strings of Debian's descriptions (xterm and alacritty switch blinking off in it,
@@ -29,4 +29,4 @@ TEST(ControlStrings, ShowingTheCursorLeavesAStylesBlinkingAlone) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -8,7 +8,7 @@
 #include "hosts/pc_display/blink_schedule.h"
 #include "hosts/terminal/size_notice.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& head) {
@@ -16,7 +16,7 @@ bool StartsWith(const std::string& text, const std::string& head) {
 }
 
 TEST(FinalScreen, RowsInColorWithResetAndLineEnd) {
-  TextScreen screen;
+  console::TextScreen screen;
   screen.SetCell(1, 1, 'H', 0x6F);  // white on brown
   screen.SetCell(1, 2, 254, 0x6F);
   screen.SetCell(2, 1, 'X', 0xE4);  // blinking red on brown
@@ -33,7 +33,7 @@ TEST(FinalScreen, RowsInColorWithResetAndLineEnd) {
 }
 
 TEST(FinalScreen, SixteenAndEightColors) {
-  TextScreen screen;
+  console::TextScreen screen;
   screen.SetCell(1, 1, 'A', 0x1E);  // yellow on blue
   EXPECT_PRED2(StartsWith, FinalScreenText(screen, ColorDepth::kSixteen), "\x1b[0;93;44mA");
   EXPECT_PRED2(StartsWith, FinalScreenText(screen, ColorDepth::kEight), "\x1b[0;1;33;44mA");
@@ -55,8 +55,8 @@ TEST(SizeNotice, TextAndWrapping) {
 // The last screen printed after the end: a terminal of 25 rows keeps its title row in view
 // with the prompt below it, so one row fewer is printed; a larger one takes all 25.
 TEST(FinalScreen, AtMostTheRowsGivenFromTheTop) {
-  TextScreen screen;
-  for (int row = 1; row <= kRows; ++row)
+  console::TextScreen screen;
+  for (int row = 1; row <= console::kRows; ++row)
     screen.SetCell(row, 1, static_cast<std::uint8_t>('A' + row - 1), 0x1E);
   struct Case {
     int most_rows, printed;
@@ -96,9 +96,9 @@ TEST(FinalScreen, OnlyABlackScreenShowsNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TextScreen screen;
-    for (int row = 1; row <= kRows; ++row) {
-      for (int col = 1; col <= kCols; ++col) screen.SetCell(row, col, ' ', 0x07);
+    console::TextScreen screen;
+    for (int row = 1; row <= console::kRows; ++row) {
+      for (int col = 1; col <= console::kCols; ++col) screen.SetCell(row, col, ' ', 0x07);
     }
     screen.SetCell(13, 40, c.ch, c.color);
     EXPECT_EQ(ShowsNothing(screen), c.nothing);
@@ -107,18 +107,18 @@ TEST(FinalScreen, OnlyABlackScreenShowsNothing) {
 
 TEST(BlinkTiming, PhasesOf267Milliseconds) {
   using std::chrono::milliseconds;
-  EXPECT_TRUE(BlinkOn(milliseconds(0)));
-  EXPECT_TRUE(BlinkOn(milliseconds(266)));
-  EXPECT_FALSE(BlinkOn(milliseconds(267)));
-  EXPECT_TRUE(BlinkOn(milliseconds(534)));
-  EXPECT_EQ(NextBlinkToggle(milliseconds(0)), milliseconds(267));
-  EXPECT_EQ(NextBlinkToggle(milliseconds(267)), milliseconds(534));
+  EXPECT_TRUE(hosts::pc_display::BlinkOn(milliseconds(0)));
+  EXPECT_TRUE(hosts::pc_display::BlinkOn(milliseconds(266)));
+  EXPECT_FALSE(hosts::pc_display::BlinkOn(milliseconds(267)));
+  EXPECT_TRUE(hosts::pc_display::BlinkOn(milliseconds(534)));
+  EXPECT_EQ(hosts::pc_display::NextBlinkToggle(milliseconds(0)), milliseconds(267));
+  EXPECT_EQ(hosts::pc_display::NextBlinkToggle(milliseconds(267)), milliseconds(534));
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // The rows the lines printed after the end take in a terminal of a given width: a line of
@@ -142,4 +142,4 @@ TEST(FinalScreen, TheLinesAfterItTakeTheirRows) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -12,7 +12,7 @@
 #include "console/pc_keyboard.h"
 #include "console/vocabulary.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 using std::chrono::milliseconds;
@@ -20,17 +20,19 @@ using std::chrono::milliseconds;
 constexpr int kNone = -1000;  // the bytes give no key
 
 // A key text in the tables: < 0 a one-byte key of that code, > 0 a scan code.
-KeyText Expected(int key) { return key < 0 ? CharKey(-key) : ScanKey(key); }
+console::KeyText Expected(int key) {
+  return key < 0 ? console::CharKey(-key) : console::ScanKey(key);
+}
 
 // The keys of bytes that arrive together, decided after every wait has passed.
-std::vector<KeyText> KeysOf(const std::string& bytes, InputDecoder::Options options = {}) {
+std::vector<console::KeyText> KeysOf(const std::string& bytes, InputDecoder::Options options = {}) {
   InputDecoder decoder(std::move(options));
-  decoder.Feed(bytes, Nanos(0));
+  decoder.Feed(bytes, console::Nanos(0));
   std::vector<InputEvent> events;
   decoder.Take(InputDecoder::kStringWait, events);
-  std::vector<KeyText> keys;
+  std::vector<console::KeyText> keys;
   for (const auto& event : events) {
-    if (const auto* key = std::get_if<KeyText>(&event)) keys.push_back(*key);
+    if (const auto* key = std::get_if<console::KeyText>(&event)) keys.push_back(*key);
   }
   return keys;
 }
@@ -45,11 +47,11 @@ void ExpectKeys(const KeyCase* cases, std::size_t count,
   for (std::size_t i = 0; i < count; ++i) {
     const KeyCase& c = cases[i];
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-    const std::vector<KeyText> keys = KeysOf(c.bytes, options);
+    const std::vector<console::KeyText> keys = KeysOf(c.bytes, options);
     if (c.key == kNone) {
       EXPECT_TRUE(keys.empty()) << testing::PrintToString(keys);
     } else {
-      EXPECT_EQ(keys, std::vector<KeyText>{Expected(c.key)});
+      EXPECT_EQ(keys, std::vector<console::KeyText>{Expected(c.key)});
     }
   }
 }
@@ -151,7 +153,8 @@ TEST(InputDecoder, TextAndControlKeys) {
   };
   // clang-format on
   ExpectKeys(cases, std::size(cases));
-  EXPECT_EQ(KeysOf(std::string(1, '\0')), std::vector<KeyText>{ScanKey(scan::kCtrlAt)});
+  EXPECT_EQ(KeysOf(std::string(1, '\0')),
+            std::vector<console::KeyText>{console::ScanKey(console::scan::kCtrlAt)});
 }
 
 TEST(InputDecoder, UnknownSequencesMouseReportsAndStringsNeverBecomeKeys) {
@@ -172,7 +175,8 @@ TEST(InputDecoder, UnknownSequencesMouseReportsAndStringsNeverBecomeKeys) {
   // Keys around them are kept.
   EXPECT_EQ(KeysOf("1\x1b[<0;1;1M2\x1b]0;x\x07"
                    "3"),
-            (std::vector<KeyText>{CharKey('1'), CharKey('2'), CharKey('3')}));
+            (std::vector<console::KeyText>{console::CharKey('1'), console::CharKey('2'),
+                                           console::CharKey('3')}));
 }
 
 TEST(InputDecoder, RepliesAreTakenApart) {
@@ -181,9 +185,9 @@ TEST(InputDecoder, RepliesAreTakenApart) {
       "\x1b[?1u\x1b_Gi=31;OK\x1b\\\x1b[4;700;1280t\x1b[6;28;16t"
       "\x1b[?1036;2$y\x1b[?2;0;1280;700S\x1bP1$r0;38:2::170:85:0m\x1b\\\x1bP0+r5463\x1b\\"
       "\x1b[?62;4;22c7",
-      Nanos(0));
+      console::Nanos(0));
   std::vector<InputEvent> events;
-  decoder.Take(Nanos(0), events);
+  decoder.Take(console::Nanos(0), events);
   using Kind = TerminalReply::Kind;
   const std::vector<InputEvent> expected = {
       TerminalReply{Kind::kKittyKeyboard, {1}, ""},
@@ -195,7 +199,7 @@ TEST(InputDecoder, RepliesAreTakenApart) {
       TerminalReply{Kind::kDeviceControl, {}, "1$r0;38:2::170:85:0m"},
       TerminalReply{Kind::kDeviceControl, {}, "0+r5463"},
       TerminalReply{Kind::kPrimaryAttributes, {62, 4, 22}, ""},
-      CharKey('7'),
+      console::CharKey('7'),
   };
   EXPECT_EQ(events, expected);
 }
@@ -211,10 +215,10 @@ TEST(InputDecoder, EscAloneIsDecidedOnceItsWaitHasPassed) {
   ASSERT_TRUE(decoder.Deadline());
   EXPECT_EQ(*decoder.Deadline(), milliseconds(100) + InputDecoder::kEscapeWait);
   EXPECT_LE(InputDecoder::kEscapeWait, milliseconds(30));
-  decoder.Take(milliseconds(100) + InputDecoder::kEscapeWait - Nanos(1), events);
+  decoder.Take(milliseconds(100) + InputDecoder::kEscapeWait - console::Nanos(1), events);
   EXPECT_TRUE(events.empty());
   decoder.Take(milliseconds(100) + InputDecoder::kEscapeWait, events);
-  EXPECT_EQ(events, std::vector<InputEvent>{CharKey(27)});
+  EXPECT_EQ(events, std::vector<InputEvent>{console::CharKey(27)});
   EXPECT_FALSE(decoder.Deadline());
 
   // Esc, then a key after the wait: Esc and the key.
@@ -223,7 +227,7 @@ TEST(InputDecoder, EscAloneIsDecidedOnceItsWaitHasPassed) {
   decoder.Take(milliseconds(230), events);
   decoder.Feed("y", milliseconds(230));
   decoder.Take(milliseconds(230), events);
-  EXPECT_EQ(events, (std::vector<InputEvent>{CharKey(27), CharKey('y')}));
+  EXPECT_EQ(events, (std::vector<InputEvent>{console::CharKey(27), console::CharKey('y')}));
 
   // Esc, and the rest of a sequence arriving within the wait: the sequence's key.
   events.clear();
@@ -234,7 +238,7 @@ TEST(InputDecoder, EscAloneIsDecidedOnceItsWaitHasPassed) {
   EXPECT_TRUE(events.empty());
   decoder.Feed("5D", milliseconds(315));
   decoder.Take(milliseconds(315), events);
-  EXPECT_EQ(events, std::vector<InputEvent>{ScanKey(scan::kCtrlLeft)});
+  EXPECT_EQ(events, std::vector<InputEvent>{console::ScanKey(console::scan::kCtrlLeft)});
 
   // A string reply cut in two waits longer, then is taken whole.
   events.clear();
@@ -259,7 +263,8 @@ struct ArrivalCase {
 // The arrival time of each byte decides, not when the bytes are taken: a game busy with a
 // tune takes Esc and a key typed 100 ms apart together, and they stay Esc and the key.
 TEST(InputDecoder, EachBytesArrivalDecidesWhatItBelongsTo) {
-  const InputEvent esc = CharKey(27), y = CharKey('y'), alt_y = ScanKey(21);
+  const InputEvent esc = console::CharKey(27), y = console::CharKey('y'),
+                   alt_y = console::ScanKey(21);
   const std::vector<ArrivalCase> cases = {
       {"Esc, then y 100 ms later, taken at once", {{0, "\x1b"}, {100, "y"}}, 100, {esc, y}, {}},
       {"Esc, then y 100 ms later, taken a second later",
@@ -274,26 +279,30 @@ TEST(InputDecoder, EachBytesArrivalDecidesWhatItBelongsTo) {
       {"Esc, then Ctrl+Left split across reads within the wait",
        {{0, "\x1b"}, {100, "\x1b["}, {110, "1;5D"}},
        1000,
-       {esc, ScanKey(scan::kCtrlLeft)},
+       {esc, console::ScanKey(console::scan::kCtrlLeft)},
        {}},
       {"Esc [ split across reads within the wait",
        {{0, "\x1b"}, {5, "[D"}},
        5,
-       {ScanKey(scan::kLeft)},
+       {console::ScanKey(console::scan::kLeft)},
        {}},
       {"Esc, then [ and D typed later",
        {{0, "\x1b"}, {100, "[D"}},
        1000,
-       {esc, CharKey('['), CharKey('D')},
+       {esc, console::CharKey('['), console::CharKey('D')},
        {}},
       {"Esc [ and the rest too late: Alt+[, then the rest",
        {{0, "\x1b["}, {40, "A"}},
        40,
-       {ScanKey(26), CharKey('A')},
+       {console::ScanKey(26), console::CharKey('A')},
        {}},
       {"a lone Esc before its wait has passed", {{0, "\x1b"}}, 24, {}, 25},
       {"a lone Esc decided after the wait", {{0, "\x1b"}}, 25, {esc}, {}},
-      {"a key, then an Esc still waiting", {{0, "1"}, {100, "\x1b"}}, 110, {CharKey('1')}, 125},
+      {"a key, then an Esc still waiting",
+       {{0, "1"}, {100, "\x1b"}},
+       110,
+       {console::CharKey('1')},
+       125},
       {"a string reply across reads within its longer wait",
        {{0, "\x1b_Gi=31;"}, {60, "OK\x1b\\"}},
        1000,
@@ -302,7 +311,7 @@ TEST(InputDecoder, EachBytesArrivalDecidesWhatItBelongsTo) {
       {"F1 whole, a while after an Esc",
        {{0, "\x1b"}, {200, "\x1bOP"}},
        1000,
-       {esc, FunctionKey(1)},
+       {esc, console::FunctionKey(1)},
        {}},
   };
   for (const ArrivalCase& c : cases) {
@@ -313,7 +322,7 @@ TEST(InputDecoder, EachBytesArrivalDecidesWhatItBelongsTo) {
     decoder.Take(milliseconds(c.taken_at), events);
     EXPECT_EQ(events, c.expected);
     if (c.deadline) {
-      EXPECT_EQ(decoder.Deadline(), std::optional<Nanos>(milliseconds(*c.deadline)));
+      EXPECT_EQ(decoder.Deadline(), std::optional<console::Nanos>(milliseconds(*c.deadline)));
     } else {
       EXPECT_EQ(decoder.Deadline(), std::nullopt);
     }
@@ -376,12 +385,12 @@ TEST(InputDecoder, ShiftWithF1ToF4AndAltWithOneToFourInEveryTerminalsForm) {
     options.linux_keypad = std::string(c.terminal) == "linux";
     options.shifted_function_keys_from_25 =
         std::string(c.terminal) == "rxvt" || std::string(c.terminal) == "linux";
-    const std::optional<KeyText> expected =
-        c.function != 0
-            ? PcFunctionKey(c.function, Modifiers{true, false, false})
-            : PcCharacterKey(static_cast<char32_t>(c.digit), Modifiers{false, true, false});
+    const std::optional<console::KeyText> expected =
+        c.function != 0 ? console::PcFunctionKey(c.function, console::Modifiers{true, false, false})
+                        : console::PcCharacterKey(static_cast<char32_t>(c.digit),
+                                                  console::Modifiers{false, true, false});
     ASSERT_TRUE(expected);
-    EXPECT_EQ(KeysOf(c.bytes, options), std::vector<KeyText>{*expected});
+    EXPECT_EQ(KeysOf(c.bytes, options), std::vector<console::KeyText>{*expected});
   }
   // Elsewhere ESC [ 25 ~ and beyond are F13 and up, keys the PC lacks; F11 and F12 are
   // F11 and F12 everywhere.
@@ -397,10 +406,10 @@ TEST(InputDecoder, ASingleByteCharacterSetAndTheTerminalsOwnKeys) {
   InputDecoder::Options latin;
   latin.utf8 = false;
   latin.high_bytes[0xE9 - 0x80] = U'\u00e9';  // é in ISO 8859-1
-  latin.extra_keys = {{"\x1b[99z", FunctionKey(2)}};
+  latin.extra_keys = {{"\x1b[99z", console::FunctionKey(2)}};
   EXPECT_EQ(KeysOf("\xe9\xa4\x1b[99z", latin),
-            (std::vector<KeyText>{CharKey(130), FunctionKey(2)}));
+            (std::vector<console::KeyText>{console::CharKey(130), console::FunctionKey(2)}));
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

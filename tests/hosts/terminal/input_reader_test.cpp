@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 using std::chrono::milliseconds;
@@ -36,7 +36,7 @@ class Pipe {
   int fds_[2] = {-1, -1};
 };
 
-std::vector<InputEvent> Decided(InputDecoder& decoder, Nanos now) {
+std::vector<InputEvent> Decided(InputDecoder& decoder, console::Nanos now) {
   std::vector<InputEvent> events;
   decoder.Take(now, events);
   return events;
@@ -53,7 +53,7 @@ TEST(InputReader, EachReadIsStampedWithItsMoment) {
   terminal.Write("y");
   EXPECT_EQ(ReadArrived(terminal.Reading(), decoder, milliseconds(110)), ReadResult::kRead);
   EXPECT_EQ(Decided(decoder, milliseconds(2000)),
-            (std::vector<InputEvent>{CharKey(27), CharKey('y')}));
+            (std::vector<InputEvent>{console::CharKey(27), console::CharKey('y')}));
 }
 
 // One read takes at most kReadSize bytes, and the host takes no more bytes once it holds
@@ -77,8 +77,8 @@ TEST(InputReader, AClosedTerminalIsGone) {
   terminal.CloseWriting();
   EXPECT_EQ(ReadArrived(terminal.Reading(), decoder, milliseconds(0)), ReadResult::kRead);
   EXPECT_EQ(ReadArrived(terminal.Reading(), decoder, milliseconds(1)), ReadResult::kGone);
-  EXPECT_EQ(Decided(decoder, milliseconds(1)), std::vector<InputEvent>{CharKey('1')});
+  EXPECT_EQ(Decided(decoder, milliseconds(1)), std::vector<InputEvent>{console::CharKey('1')});
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -5,7 +5,7 @@
 
 #include "hosts/terminal/terminal_strings.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 TEST(Padding, DelaysAreNeverText) {
@@ -41,4 +41,4 @@ TEST(Padding, TheVt100sStringsCarryNoDelayMarks) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -12,10 +12,10 @@
 #include "hosts/terminal/virtual_terminal.h"
 #include "support/random_text.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
-using test_support::Between;
+using console::test_support::Between;
 using test_support::VirtualTerminal;
 
 // Control strings as a 256-color xterm describes them.
@@ -42,7 +42,7 @@ constexpr Pen kWhiteOnBrown{231, 130, false, false};
 Cell Glyph(const char* glyph, Pen pen = kWhiteOnBrown) { return Cell::Of(glyph, pen); }
 
 // A terminal that shows `picture` already, its pen `pen`, its cursor hidden at row, col.
-TerminalState Showing(const Picture& picture, Pen pen, int row, int col) {
+TerminalState Showing(const CellPicture& picture, Pen pen, int row, int col) {
   TerminalState state;
   state.shown = picture;
   state.screen_known = state.pen_known = true;
@@ -53,7 +53,7 @@ TerminalState Showing(const Picture& picture, Pen pen, int row, int col) {
   return state;
 }
 
-std::string PaintOnce(TerminalState& state, const Picture& wanted,
+std::string PaintOnce(TerminalState& state, const CellPicture& wanted,
                       const ControlStrings& strings = Xterm()) {
   std::string out;
   Paint(state, wanted, strings, out);
@@ -61,8 +61,8 @@ std::string PaintOnce(TerminalState& state, const Picture& wanted,
 }
 
 // A screen of brown cells with the cursor in the entry field, as the board stands.
-Picture Board() {
-  Picture board(25, 80);
+CellPicture Board() {
+  CellPicture board(25, 80);
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) board.At(r, c) = Glyph(" ");
   }
@@ -71,12 +71,12 @@ Picture Board() {
 }
 
 TEST(Painter, AClockTickIsTwoMovesAndTheDigit) {
-  Picture before = Board();
+  CellPicture before = Board();
   before.At(3, 58) = Glyph("1");
   TerminalState state = Showing(before, kWhiteOnBrown, 4, 15);
   state.cursor_shown = 1;
   state.style = static_cast<int>(CursorStyle::kBlock);
-  Picture after = before;
+  CellPicture after = before;
   after.At(3, 58) = Glyph("2");
   const std::string sent = PaintOnce(state, after);
   EXPECT_EQ(sent, "\x1b[4;59H2\x1b[5;16H");
@@ -85,9 +85,9 @@ TEST(Painter, AClockTickIsTwoMovesAndTheDigit) {
 }
 
 TEST(Painter, NeighbouringGlyphsNeedNoMoveButTheMarginDoes) {
-  Picture blank(2, 80);
+  CellPicture blank(2, 80);
   TerminalState state = Showing(blank, Pen{}, 0, 0);
-  Picture wanted = blank;
+  CellPicture wanted = blank;
   wanted.At(0, 78) = Glyph("a", Pen{});
   wanted.At(0, 79) = Glyph("\xE2\x96\xA0", Pen{});  // one cell, three bytes
   wanted.At(1, 0) = Glyph("c", Pen{});              // the terminal's wrapping is not relied on
@@ -95,10 +95,10 @@ TEST(Painter, NeighbouringGlyphsNeedNoMoveButTheMarginDoes) {
 }
 
 TEST(Painter, RunsOfPlainCharactersGoOutAsRepeatsWhereShorter) {
-  Picture before(1, 80);
+  CellPicture before(1, 80);
   for (int c = 0; c < 80; ++c) before.At(0, c) = Glyph("z", Pen{});
   TerminalState state = Showing(before, Pen{}, 0, 0);
-  Picture wanted(1, 80);
+  CellPicture wanted(1, 80);
   for (int c = 40; c < 43; ++c) wanted.At(0, c) = Glyph("x", Pen{});  // the repeat is longer
   for (int c = 43; c < 45; ++c) wanted.At(0, c) = Glyph("\xE2\x96\xA0", Pen{});  // not ASCII
   EXPECT_EQ(PaintOnce(state, wanted), " \x1b[39bxxx\xE2\x96\xA0\xE2\x96\xA0 \x1b[34b");
@@ -121,17 +121,17 @@ TEST(Painter, ThePenSendsOnlyWhatChanges) {
       {kWhiteOnBrown, {kRgbColor + 0xAA5500, 130, false, false}, "\x1b[38;2;170;85;0m"},
   };
   for (const Case& c : cases) {
-    Picture before(1, 2);
+    CellPicture before(1, 2);
     before.At(0, 0) = Glyph("a", c.from);
     TerminalState state = Showing(before, c.from, 0, 0);
-    Picture wanted = before;
+    CellPicture wanted = before;
     wanted.At(0, 0) = Glyph("b", c.to);
     EXPECT_EQ(PaintOnce(state, wanted), c.sent + "b") << c.to.fg << " on " << c.to.bg;
   }
 }
 
 TEST(Painter, TheCursorIsHiddenFirstAndShownLastOnlyOnChange) {
-  Picture wanted(1, 4);
+  CellPicture wanted(1, 4);
   TerminalState state = Showing(wanted, Pen{}, 0, 0);
   wanted.cursor = {true, 0, 2, CursorStyle::kUnderline};
   EXPECT_EQ(PaintOnce(state, wanted), "\x1b[1;3H\x1b[3 q\x1b[?25h");
@@ -144,7 +144,7 @@ TEST(Painter, TheCursorIsHiddenFirstAndShownLastOnlyOnChange) {
 }
 
 TEST(Painter, ATerminalNotKnownIsClearedAndDrawnWhole) {
-  Picture wanted(1, 3);
+  CellPicture wanted(1, 3);
   wanted.At(0, 1) = Glyph("x");
   TerminalState state;
   const std::string whole = "\x1b[m\x1b[H\x1b[2J\x1b[?25l\x1b[1;2H\x1b[38;5;231m\x1b[48;5;130mx";
@@ -157,17 +157,17 @@ TEST(Painter, ATerminalNotKnownIsClearedAndDrawnWhole) {
 TEST(Painter, TheLastCellIsLeftAloneWhereItWouldScroll) {
   ControlStrings s = Xterm();
   s.skip_last_cell = true;
-  Picture wanted(2, 3);
+  CellPicture wanted(2, 3);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 3; ++c) wanted.At(r, c) = Glyph("o", Pen{});
   }
-  TerminalState state = Showing(Picture(2, 3), Pen{}, 0, 0);
+  TerminalState state = Showing(CellPicture(2, 3), Pen{}, 0, 0);
   EXPECT_EQ(PaintOnce(state, wanted, s), "ooo\x1b[2;1Hoo");
 }
 
 TEST(Painter, ARefusedWriteForgetsTheTerminal) {
   TerminalWriter writer(-1, Xterm());
-  Picture wanted(1, 2);
+  CellPicture wanted(1, 2);
   writer.Show(wanted);
   EXPECT_FALSE(writer.Flush());
   EXPECT_EQ(writer.Pending(), "");
@@ -188,21 +188,26 @@ TEST(Painter, OlderColorStringsNumberRedAndBlueThePcWay) {
 // --- replayed into a virtual terminal ------------------------------------------------------
 
 // A random picture changed from `from` here and there (or everywhere), in pens of this depth.
-Picture Changed(std::mt19937& random, const Picture& from, ColorDepth depth) {
+CellPicture Changed(std::mt19937& random, const CellPicture& from, ColorDepth depth) {
   static const char* const kGlyphs[] = {
       " ", "a", "Z", "0", "\xE2\x96\x88", "\xE2\x96\x80", "\xC3\xA9", "\xE2\x94\x80", "~"};
-  Picture picture = from;
-  const int changes =
-      Between(random, 0, 9) == 0 ? picture.Rows() * picture.Cols() : Between(random, 0, 30);
+  CellPicture picture = from;
+  const int changes = console::test_support::Between(random, 0, 9) == 0
+                          ? picture.Rows() * picture.Cols()
+                          : console::test_support::Between(random, 0, 30);
   for (int i = 0; i < changes; ++i) {
-    const int fg = Between(random, 0, 15), bg = Between(random, 0, 7);
-    picture.At(Between(random, 0, picture.Rows() - 1), Between(random, 0, picture.Cols() - 1)) =
-        Cell::Of(kGlyphs[Between(random, 0, 8)], PenFor(fg, bg, depth));
+    const int fg = console::test_support::Between(random, 0, 15),
+              bg = console::test_support::Between(random, 0, 7);
+    picture.At(console::test_support::Between(random, 0, picture.Rows() - 1),
+               console::test_support::Between(random, 0, picture.Cols() - 1)) =
+        Cell::Of(kGlyphs[console::test_support::Between(random, 0, 8)], PenFor(fg, bg, depth));
   }
-  if (Between(random, 0, 3) == 0) {
-    picture.cursor = {Between(random, 0, 1) == 1, Between(random, 0, picture.Rows() - 1),
-                      Between(random, 0, picture.Cols() - 1),
-                      Between(random, 0, 1) == 1 ? CursorStyle::kBlock : CursorStyle::kUnderline};
+  if (console::test_support::Between(random, 0, 3) == 0) {
+    picture.cursor = {console::test_support::Between(random, 0, 1) == 1,
+                      console::test_support::Between(random, 0, picture.Rows() - 1),
+                      console::test_support::Between(random, 0, picture.Cols() - 1),
+                      console::test_support::Between(random, 0, 1) == 1 ? CursorStyle::kBlock
+                                                                        : CursorStyle::kUnderline};
   }
   return picture;
 }
@@ -236,16 +241,17 @@ TEST(Painter, EveryFrameReplayedShowsExactlyThePicture) {
       int rows = 25, cols = 80;
       VirtualTerminal terminal(rows, cols);
       TerminalState state;
-      Picture wanted(rows, cols);
+      CellPicture wanted(rows, cols);
       for (int frame = 0; frame < 60; ++frame) {
-        if (Between(random, 0, 25) == 0) state.Forget();
-        if (Between(random, 0, 40) == 0) {  // the terminal resized: a new one, nothing known
-          rows = Between(random, 25, 40);
-          cols = Between(random, 80, 120);
+        if (console::test_support::Between(random, 0, 25) == 0) state.Forget();
+        if (console::test_support::Between(random, 0, 40) ==
+            0) {  // the terminal resized: a new one, nothing known
+          rows = console::test_support::Between(random, 25, 40);
+          cols = console::test_support::Between(random, 80, 120);
           terminal = VirtualTerminal(rows, cols);
           state.Forget();
           state.style = -1;
-          wanted = Picture(rows, cols);
+          wanted = CellPicture(rows, cols);
         }
         wanted = Changed(random, wanted, d.depth);
         std::string out;
@@ -276,16 +282,17 @@ TEST(Painter, TextScreensComeOutAsDrawnWholeAfterAnyEarlierFrame) {
     TextView view(ColorDepth::kCube, glyphs);
     VirtualTerminal terminal(25, 80);
     TerminalState state;
-    Picture shown(25, 80);
-    TextScreen screen;
+    CellPicture shown(25, 80);
+    console::TextScreen screen;
     bool fresh = true;
     for (int frame = 0; frame < 80; ++frame) {
-      const int operations = Between(random, 0, 4);
-      for (int i = 0; i < operations; ++i) test_support::RandomOperation(random, screen);
-      if (Between(random, 0, 3) == 0) {
-        screen.SetCursorShape({Between(random, 0, 1) == 1, Between(random, 0, 13), 13});
+      const int operations = console::test_support::Between(random, 0, 4);
+      for (int i = 0; i < operations; ++i) console::test_support::RandomOperation(random, screen);
+      if (console::test_support::Between(random, 0, 3) == 0) {
+        screen.SetCursorShape({console::test_support::Between(random, 0, 1) == 1,
+                               console::test_support::Between(random, 0, 13), 13});
       }
-      const bool blink_on = Between(random, 0, 3) != 0;
+      const bool blink_on = console::test_support::Between(random, 0, 3) != 0;
       view.Draw(screen, screen.TakeDamage(), blink_on, fresh, shown);
       fresh = false;
       std::string out;
@@ -293,8 +300,8 @@ TEST(Painter, TextScreensComeOutAsDrawnWholeAfterAnyEarlierFrame) {
       terminal.Receive(out);
 
       TextView whole_view(ColorDepth::kCube, glyphs);
-      Picture whole(25, 80);
-      whole_view.Draw(screen, ScreenDamage::Everything(), blink_on, true, whole);
+      CellPicture whole(25, 80);
+      whole_view.Draw(screen, console::ScreenDamage::Everything(), blink_on, true, whole);
       std::string why;
       ASSERT_TRUE(terminal.Shows(whole, why)) << "frame " << frame << ": " << why;
       ASSERT_TRUE(terminal.Errors().empty()) << terminal.Errors().front();
@@ -303,9 +310,9 @@ TEST(Painter, TextScreensComeOutAsDrawnWholeAfterAnyEarlierFrame) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // Without colors the red banner over the status bar stays apart from the blue bar: bold
@@ -313,18 +320,18 @@ namespace {
 TEST(Painter, WithoutColorsTheBannerIsBoldAndTheBarReverse) {
   const auto strings = test_support::StringsOf("xterm-256color", ColorDepth::kNone);
   ASSERT_TRUE(strings);
-  TextScreen screen;
+  console::TextScreen screen;
   screen.SetScrollRows(1, 25);
   screen.MoveTo(24, 1);
   screen.SetColor(15, 1);
-  screen.Put(std::string(80, ' '), Ending::kNone);
+  screen.Put(std::string(80, ' '), console::Ending::kNone);
   screen.MoveTo(25, 1);
   screen.SetColor(15, 4);
-  screen.Put(std::string(30, ' ') + "PAUSED....", Ending::kNone);
+  screen.Put(std::string(30, ' ') + "PAUSED....", console::Ending::kNone);
   const GlyphEncoder glyphs(true);
   TextView view(ColorDepth::kNone, glyphs);
-  Picture picture(25, 80);
-  view.Draw(screen, ScreenDamage::Everything(), true, true, picture);
+  CellPicture picture(25, 80);
+  view.Draw(screen, console::ScreenDamage::Everything(), true, true, picture);
   TerminalState state;
   std::string out;
   Paint(state, picture, *strings, out);
@@ -338,4 +345,4 @@ TEST(Painter, WithoutColorsTheBannerIsBoldAndTheBarReverse) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -12,10 +12,10 @@
 #include "hosts/terminal/terminal_options.h"
 #include "support/random_text.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
-using test_support::Between;
+using console::test_support::Between;
 
 TEST(PixelImage, ThePictureStandsAt43CentredAsLargeAsFits) {
   EXPECT_EQ(FitPixels(640, 480), (PixelFit{0, 0, 640, 480}));
@@ -25,11 +25,12 @@ TEST(PixelImage, ThePictureStandsAt43CentredAsLargeAsFits) {
 
 // Every PC pixel becomes a uniform block, the blocks in the PC's order, color 0 around.
 TEST(PixelImage, EveryPcPixelIsAUniformBlock) {
-  GraphicsScreen screen;
+  console::GraphicsScreen screen;
   std::mt19937 random(7);
   for (int i = 0; i < 200; ++i) {
-    const int x = Between(random, 0, 639), y = Between(random, 0, 349);
-    screen.DrawBox(x, y, x, y, Between(random, 1, 15), std::nullopt, true);
+    const int x = console::test_support::Between(random, 0, 639),
+              y = console::test_support::Between(random, 0, 349);
+    screen.DrawBox(x, y, x, y, console::test_support::Between(random, 1, 15), std::nullopt, true);
   }
   const PixelFit fit{10, 4, 1000, 750};
   const IndexedImage image = ScaleRegion(screen, fit, 0, 0, 1020, 760);
@@ -101,7 +102,9 @@ TEST(PixelImage, SixelsGiveBackEveryPixelInThePcsColors) {
   std::mt19937 random(3);
   IndexedImage image{97, 41, std::vector<std::uint8_t>(97 * 41)};
   for (auto& p : image.pixels)
-    p = static_cast<std::uint8_t>(Between(random, 0, 3) == 0 ? Between(random, 0, 15) : 6);
+    p = static_cast<std::uint8_t>(console::test_support::Between(random, 0, 3) == 0
+                                      ? console::test_support::Between(random, 0, 15)
+                                      : 6);
   const std::string sixel = EncodeSixel(image);
   EXPECT_EQ(sixel.rfind("\x1bP", 0), 0U);
   EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
@@ -113,7 +116,8 @@ TEST(PixelImage, SixelsGiveBackEveryPixelInThePcsColors) {
 TEST(PixelImage, KittyPicturesAreTheirPixelsCompressedInChunks) {
   IndexedImage image{300, 200, std::vector<std::uint8_t>(300 * 200)};
   std::mt19937 random(5);
-  for (auto& p : image.pixels) p = static_cast<std::uint8_t>(Between(random, 0, 15));
+  for (auto& p : image.pixels)
+    p = static_cast<std::uint8_t>(console::test_support::Between(random, 0, 15));
   const std::string kitty = EncodeKitty(image, "a=T,i=1");
   ASSERT_EQ(kitty.rfind("\x1b_Ga=T,i=1,f=24,o=z,s=300,v=200,m=1;", 0), 0U);
   std::string data;
@@ -152,7 +156,7 @@ TEST(PixelImage, KittyPicturesAreTheirPixelsCompressedInChunks) {
   ASSERT_EQ(uncompress(rgb.data(), &size, packed.data(), packed.size()), Z_OK);
   ASSERT_EQ(size, rgb.size());
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const Rgb& c = kPcPalette[image.pixels[i]];
+    const hosts::pc_display::Rgb& c = hosts::pc_display::kPcPalette[image.pixels[i]];
     ASSERT_EQ(rgb[i * 3], c.r);
     ASSERT_EQ(rgb[i * 3 + 1], c.g);
     ASSERT_EQ(rgb[i * 3 + 2], c.b);
@@ -192,4 +196,4 @@ TEST(TerminalOptions, TheGraphicsModeIsChosenOnTheCommandLine) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -13,7 +13,7 @@
 #include "hosts/terminal/text_view.h"
 #include "hosts/terminal/virtual_terminal.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // Fewer pixels than the PC's one way or the other reduce the picture.
@@ -31,12 +31,12 @@ TEST(PixelImage, AFitOfFewerPixelsThanThePcsReduces) {
 // Reduced, a line one PC pixel thin stays in view whichever way it runs, in its color, and
 // the pixels of hidden text cells count as black.
 TEST(PixelImage, AReducedPictureKeepsThinLinesAndDropsHiddenText) {
-  GraphicsScreen screen;
-  screen.DrawBox(0, 100, 639, 100, color::kLightBlue, std::nullopt, true);  // across
-  screen.DrawBox(301, 0, 301, 349, color::kYellow, std::nullopt, true);     // down
-  screen.DrawGlyph(1, 1, Glyph('F'), color::kWhite);
+  console::GraphicsScreen screen;
+  screen.DrawBox(0, 100, 639, 100, console::color::kLightBlue, std::nullopt, true);  // across
+  screen.DrawBox(301, 0, 301, 349, console::color::kYellow, std::nullopt, true);     // down
+  screen.DrawGlyph(1, 1, console::Glyph('F'), console::color::kWhite);
   const PixelFit fit{0, 0, 416, 312};
-  std::vector<bool> hidden(kRows * kCols, false);
+  std::vector<bool> hidden(console::kRows * console::kCols, false);
   hidden[0] = true;  // the F's cell
   const IndexedImage image = ReduceRegion(screen, fit, 0, 0, 416, 312, hidden);
   // Every column of the picture crosses the line, where it is not the yellow that crosses it.
@@ -44,8 +44,8 @@ TEST(PixelImage, AReducedPictureKeepsThinLinesAndDropsHiddenText) {
   for (int x = 0; x < 416; ++x) {
     bool lit = false;
     for (int y = 0; y < 312; ++y) {
-      lit = lit || image.At(x, y) == color::kLightBlue ||
-            (image.At(x, y) == color::kYellow && y == 100 * 312 / 350);
+      lit = lit || image.At(x, y) == console::color::kLightBlue ||
+            (image.At(x, y) == console::color::kYellow && y == 100 * 312 / 350);
     }
     across += lit ? 1 : 0;
   }
@@ -53,22 +53,22 @@ TEST(PixelImage, AReducedPictureKeepsThinLinesAndDropsHiddenText) {
   int down = 0;
   for (int y = 0; y < 312; ++y) {
     bool lit = false;
-    for (int x = 0; x < 416; ++x) lit = lit || image.At(x, y) == color::kYellow;
+    for (int x = 0; x < 416; ++x) lit = lit || image.At(x, y) == console::color::kYellow;
     down += lit ? 1 : 0;
   }
   EXPECT_EQ(down, 312);
   for (int y = 0; y < 14 * 312 / 350; ++y) {
     for (int x = 0; x < 8 * 416 / 640; ++x) EXPECT_EQ(image.At(x, y), 0) << x << "," << y;
   }
-  std::vector<bool> none(kRows * kCols, false);
+  std::vector<bool> none(console::kRows * console::kCols, false);
   const IndexedImage shown = ReduceRegion(screen, fit, 0, 0, 8, 12, none);
   int white = 0;
-  for (const auto p : shown.pixels) white += p == color::kWhite ? 1 : 0;
+  for (const auto p : shown.pixels) white += p == console::color::kWhite ? 1 : 0;
   EXPECT_GT(white, 10);
 }
 
 // What the pixel view sends, with the sixels taken out: what the terminal shows in cells.
-test_support::VirtualTerminal CellsAfterDraw(const GraphicsScreen& screen, int cell_width,
+test_support::VirtualTerminal CellsAfterDraw(const console::GraphicsScreen& screen, int cell_width,
                                              int cell_height) {
   const auto strings = test_support::StringsOf("xterm-256color", ColorDepth::kCube);
   std::FILE* file = std::tmpfile();
@@ -76,7 +76,7 @@ test_support::VirtualTerminal CellsAfterDraw(const GraphicsScreen& screen, int c
   const GlyphEncoder glyphs(true);
   PixelView view(GraphicsMode::kSixel, ColorDepth::kCube, glyphs);
   const TerminalGeometry geometry{25, 80, cell_width, cell_height};
-  view.Draw(screen, PixelDamage::Everything(), true, geometry, Nanos{}, writer);
+  view.Draw(screen, console::PixelDamage::Everything(), true, geometry, console::Nanos{}, writer);
   writer.Flush();
   std::string bytes;
   std::rewind(file);
@@ -104,29 +104,31 @@ std::string RowText(const test_support::VirtualTerminal& terminal, int row) {
 // colors the game wrote them, each run whole; where the picture has all the PC's pixels, the
 // text is pixels like the rest.
 TEST(PixelView, TextOnAReducedPictureIsShownAsCharacters) {
-  GraphicsScreen screen;
+  console::GraphicsScreen screen;
   const auto write = [&screen](int col, const std::string& text, int color) {
     for (std::size_t k = 0; k < text.size(); ++k) {
-      screen.DrawGlyph(1, col + static_cast<int>(k), Glyph(static_cast<std::uint8_t>(text[k])),
-                       color);
+      screen.DrawGlyph(1, col + static_cast<int>(k),
+                       console::Glyph(static_cast<std::uint8_t>(text[k])), color);
     }
   };
-  write(5, " F1 = CONTINUE ", color::kWhite);
-  write(65, " F2 = QUIT", color::kWhite);
-  write(25, "TARVOLENQUISTRAMONDE", color::kYellow);
-  screen.DrawBox(1, 0, 637, 14, color::kLightBlue, std::nullopt, false);  // the frame over it
+  write(5, " F1 = CONTINUE ", console::color::kWhite);
+  write(65, " F2 = QUIT", console::color::kWhite);
+  write(25, "TARVOLENQUISTRAMONDE", console::color::kYellow);
+  screen.DrawBox(1, 0, 637, 14, console::color::kLightBlue, std::nullopt,
+                 false);  // the frame over it
 
   for (const auto& [width, height] : {std::pair{6, 13}, std::pair{10, 19}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const auto small = CellsAfterDraw(screen, width, height);
     const std::string top = RowText(small, 0);
-    for (const auto& [text, color] : {std::pair<std::string, int>{"F1 = CONTINUE", color::kWhite},
-                                      {"TARVOLENQUISTRAMONDE", color::kYellow},
-                                      {"F2 = QUIT", color::kWhite}}) {
+    for (const auto& [text, color] :
+         {std::pair<std::string, int>{"F1 = CONTINUE", console::color::kWhite},
+          {"TARVOLENQUISTRAMONDE", console::color::kYellow},
+          {"F2 = QUIT", console::color::kWhite}}) {
       const std::size_t at = top.find(text);
       ASSERT_NE(at, std::string::npos) << text << " not in: " << top;
       EXPECT_EQ(small.At(0, static_cast<int>(at)).pen.fg,
-                PenFor(color, color::kBlack, ColorDepth::kCube).fg);
+                PenFor(color, console::color::kBlack, ColorDepth::kCube).fg);
     }
     // In their order, a blank at least between two.
     EXPECT_LT(top.find("F1 = CONTINUE") + 13, top.find("TARVOLENQUISTRAMONDE"));
@@ -138,4 +140,4 @@ TEST(PixelView, TextOnAReducedPictureIsShownAsCharacters) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
-std::string RowText(const Picture& picture, int row) {
+std::string RowText(const CellPicture& picture, int row) {
   std::string text;
   for (int c = 0; c < picture.Cols(); ++c) text += picture.At(row, c).Glyph();
   return text;
@@ -18,7 +18,7 @@ std::string RowText(const Picture& picture, int row) {
 // A terminal too small for the screen shows the notice centred in its own colors, with the
 // cursor hidden, whatever its size.
 TEST(SizeNotice, TheNoticeStandsCentredInTheTerminal) {
-  const Picture small = SizeNoticePicture(10, 40);
+  const CellPicture small = SizeNoticePicture(10, 40);
   // The paragraphs wrapped to the width, a blank line between two (there is room for them).
   std::vector<std::string> lines;
   for (const auto& paragraph : SizeNoticeParagraphs(40, 10)) {
@@ -40,15 +40,15 @@ TEST(SizeNotice, TheNoticeStandsCentredInTheTerminal) {
   EXPECT_FALSE(small.cursor.visible);
   EXPECT_EQ(small.At(top, 0).pen, Pen{});
   // One column, one row: what fits, nothing beyond the terminal.
-  const Picture tiny = SizeNoticePicture(1, 1);
+  const CellPicture tiny = SizeNoticePicture(1, 1);
   EXPECT_EQ(tiny.Rows(), 1);
   EXPECT_EQ(tiny.Cols(), 1);
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 // What the notice asks for: one more row at the 80 x 24 most terminals open at, else what is
@@ -80,7 +80,7 @@ TEST(SizeNotice, SaysWhatIsMissingAndHowToLeave) {
 
 // At 80 x 24 the notice's paragraphs stand apart by a blank line, each on a line of its own.
 TEST(SizeNotice, ParagraphsStandApartWhereThereIsRoom) {
-  const Picture notice = SizeNoticePicture(24, 80);
+  const CellPicture notice = SizeNoticePicture(24, 80);
   const auto paragraphs = SizeNoticeParagraphs(80, 24);
   const int top = (24 - 5) / 2;
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
@@ -97,4 +97,4 @@ TEST(SizeNotice, TheTerminalIsAskedForRowsThenColumns) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -14,45 +14,48 @@
 #include "screens/intro.h"
 #include "support/random_text.h"
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
-using test_support::Between;
+using console::test_support::Between;
 
 TEST(TextOnPixels, TheCharactersOfTextAreReadBackFromTheirGlyphs) {
   int read = 0;
   for (int code = 33; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
-    GraphicsScreen screen;
-    screen.DrawGlyph(3, 7, Glyph(c), color::kYellow);
+    console::GraphicsScreen screen;
+    screen.DrawGlyph(3, 7, console::Glyph(c), console::color::kYellow);
     const auto text = ReadCellText(screen, 3, 7);
     bool only_lines = true;  // a glyph of whole pixel rows alone (the underscore) reads as lines
-    for (const std::uint8_t bits : Glyph(c)) only_lines = only_lines && (bits == 0 || bits == 0xFF);
+    for (const std::uint8_t bits : console::Glyph(c))
+      only_lines = only_lines && (bits == 0 || bits == 0xFF);
     const bool is_text = !only_lines && (code <= 126 || (code >= 128 && code <= 175) ||
                                          (code >= 224 && code <= 253));
-    if (!is_text || !InFont(c)) {
+    if (!is_text || !console::InFont(c)) {
       if (text) {
-        EXPECT_TRUE(Glyph(text->code) == Glyph(c)) << code;
+        EXPECT_TRUE(console::Glyph(text->code) == console::Glyph(c)) << code;
       }
       continue;
     }
     ASSERT_TRUE(text) << code;
-    EXPECT_EQ(Glyph(text->code), Glyph(c)) << code;  // the code, or one with the same glyph
-    EXPECT_EQ(text->color, color::kYellow);
+    EXPECT_EQ(console::Glyph(text->code), console::Glyph(c))
+        << code;  // the code, or one with the same glyph
+    EXPECT_EQ(text->color, console::color::kYellow);
     ++read;
   }
   EXPECT_GT(read, 150);
   // A frame line drawn over the cell's top pixel row leaves the letter readable.
-  GraphicsScreen framed;
-  framed.DrawGlyph(1, 5, Glyph('F'), color::kWhite);
-  framed.DrawBox(0, 0, 639, 0, color::kLightBlue, std::nullopt, false);
-  EXPECT_EQ(ReadCellText(framed, 1, 5), (CellText{'F', color::kWhite}));
+  console::GraphicsScreen framed;
+  framed.DrawGlyph(1, 5, console::Glyph('F'), console::color::kWhite);
+  framed.DrawBox(0, 0, 639, 0, console::color::kLightBlue, std::nullopt, false);
+  EXPECT_EQ(ReadCellText(framed, 1, 5), (CellText{'F', console::color::kWhite}));
   // Blocks, blanks and drawings are no text.
-  GraphicsScreen drawn;
-  drawn.DrawGlyph(2, 2, Glyph(219), color::kWhite);
-  drawn.DrawBox(80, 0, 90, 13, color::kRed, std::nullopt, true);
-  drawn.DrawGlyph(2, 4, Glyph('A'), color::kWhite);
-  drawn.DrawBox(24, 14, 25, 15, color::kRed, std::nullopt, true);  // a second color in the A
+  console::GraphicsScreen drawn;
+  drawn.DrawGlyph(2, 2, console::Glyph(219), console::color::kWhite);
+  drawn.DrawBox(80, 0, 90, 13, console::color::kRed, std::nullopt, true);
+  drawn.DrawGlyph(2, 4, console::Glyph('A'), console::color::kWhite);
+  drawn.DrawBox(24, 14, 25, 15, console::color::kRed, std::nullopt,
+                true);  // a second color in the A
   EXPECT_FALSE(ReadCellText(drawn, 2, 2));
   EXPECT_FALSE(ReadCellText(drawn, 1, 11));
   EXPECT_FALSE(ReadCellText(drawn, 2, 4));
@@ -78,8 +81,8 @@ TEST(SymbolView, ThePictureFitsAt43ButGivesEveryTextCellACell) {
   }
 }
 
-GraphicsScreen IntroPicture() {
-  HeadlessSession s([](Console& con) {
+console::GraphicsScreen IntroPicture() {
+  hosts::headless::HeadlessSession s([](console::Console& con) {
     rules::GameState game;
     float result = 0;
     screens::ShowIntro(con, game, result);
@@ -88,7 +91,7 @@ GraphicsScreen IntroPicture() {
   return s.Host().LastPresentedGraphics();
 }
 
-std::string RowText(const Picture& picture, int row, int col, int length) {
+std::string RowText(const CellPicture& picture, int row, int col, int length) {
   std::string text;
   for (int c = col; c < col + length; ++c) text += picture.At(row, c).Glyph();
   return text;
@@ -99,29 +102,31 @@ std::string RowText(const Picture& picture, int row, int col, int length) {
 TEST(SymbolView, TheIntrosTopRowIsReadableAt80x25) {
   const GlyphEncoder glyphs(true);
   SymbolView view(ColorDepth::kCube, glyphs, SymbolSet::kBlocks);
-  Picture picture(25, 80);
-  view.Draw(IntroPicture(), PixelDamage::Everything(), true, 2.0, picture);
+  CellPicture picture(25, 80);
+  view.Draw(IntroPicture(), console::PixelDamage::Everything(), true, 2.0, picture);
   EXPECT_EQ(RowText(picture, 0, 5, 13), "F1 = CONTINUE");
   EXPECT_EQ(RowText(picture, 0, 24, 20), "TARVOLENQUISTRAMONDE");
   EXPECT_EQ(RowText(picture, 0, 65, 9), "F2 = QUIT");
-  EXPECT_EQ(picture.At(0, 5).pen, PenFor(color::kWhite, color::kBlack, ColorDepth::kCube));
-  EXPECT_EQ(picture.At(0, 24).pen, PenFor(color::kYellow, color::kBlack, ColorDepth::kCube));
+  EXPECT_EQ(picture.At(0, 5).pen,
+            PenFor(console::color::kWhite, console::color::kBlack, ColorDepth::kCube));
+  EXPECT_EQ(picture.At(0, 24).pen,
+            PenFor(console::color::kYellow, console::color::kBlack, ColorDepth::kCube));
   // Below it, the magnified title is drawn in symbols in the title's colors.
   bool red = false, blue = false;
   for (int r = 15; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) {
       const Pen& pen = picture.At(r, c).pen;
-      const Pen red_pen = PenFor(color::kRed, color::kBlack, ColorDepth::kCube);
-      const Pen blue_pen = PenFor(color::kBlue, color::kBlack, ColorDepth::kCube);
+      const Pen red_pen = PenFor(console::color::kRed, console::color::kBlack, ColorDepth::kCube);
+      const Pen blue_pen = PenFor(console::color::kBlue, console::color::kBlack, ColorDepth::kCube);
       red = red || pen.fg == red_pen.fg || pen.bg == red_pen.fg;
       blue = blue || pen.fg == blue_pen.fg || pen.bg == blue_pen.fg;
     }
   }
   EXPECT_TRUE(red && blue);
   // At a larger size the text is still there, centred in the cells of its text cells.
-  Picture large(75, 200);
+  CellPicture large(75, 200);
   SymbolView large_view(ColorDepth::kCube, glyphs, SymbolSet::kBlocks);
-  large_view.Draw(IntroPicture(), PixelDamage::Everything(), true, 2.0, large);
+  large_view.Draw(IntroPicture(), console::PixelDamage::Everything(), true, 2.0, large);
   std::string row;
   for (int c = 0; c < 200; ++c) row += large.At(1, c).Glyph();
   EXPECT_NE(row.find("F1 = CONTINUE"), std::string::npos) << row;
@@ -139,26 +144,31 @@ TEST(SymbolView, TheDamageGivesWhatDrawingEverythingGives) {
                    std::to_string(seed));
       std::mt19937 random(seed);
       SymbolView view(ColorDepth::kCube, glyphs, SymbolSet::kSextants);
-      Picture picture(rows, cols);
-      GraphicsScreen screen;
+      CellPicture picture(rows, cols);
+      console::GraphicsScreen screen;
       view.Draw(screen, screen.TakeDamage(), true, 2.0, picture);
       for (int frame = 0; frame < 25; ++frame) {
-        const int steps = Between(random, 1, 4);
+        const int steps = console::test_support::Between(random, 1, 4);
         for (int i = 0; i < steps; ++i) {
-          if (Between(random, 0, 2) == 0) {
-            screen.DrawGlyph(Between(random, 1, 25), Between(random, 1, 80),
-                             Glyph(static_cast<std::uint8_t>(Between(random, 32, 126))),
-                             Between(random, 0, 15));
+          if (console::test_support::Between(random, 0, 2) == 0) {
+            screen.DrawGlyph(console::test_support::Between(random, 1, 25),
+                             console::test_support::Between(random, 1, 80),
+                             console::Glyph(static_cast<std::uint8_t>(
+                                 console::test_support::Between(random, 32, 126))),
+                             console::test_support::Between(random, 0, 15));
           } else {
-            const int x = Between(random, 0, 630), y = Between(random, 0, 340);
-            screen.DrawBox(x, y, x + Between(random, 1, 40), y + Between(random, 1, 40),
-                           Between(random, 0, 15), std::nullopt, Between(random, 0, 1) == 1);
+            const int x = console::test_support::Between(random, 0, 630),
+                      y = console::test_support::Between(random, 0, 340);
+            screen.DrawBox(x, y, x + console::test_support::Between(random, 1, 40),
+                           y + console::test_support::Between(random, 1, 40),
+                           console::test_support::Between(random, 0, 15), std::nullopt,
+                           console::test_support::Between(random, 0, 1) == 1);
           }
         }
         view.Draw(screen, screen.TakeDamage(), false, 2.0, picture);
         SymbolView whole_view(ColorDepth::kCube, glyphs, SymbolSet::kSextants);
-        Picture whole(rows, cols);
-        whole_view.Draw(screen, PixelDamage::Everything(), true, 2.0, whole);
+        CellPicture whole(rows, cols);
+        whole_view.Draw(screen, console::PixelDamage::Everything(), true, 2.0, whole);
         for (int r = 0; r < rows; ++r) {
           for (int c = 0; c < cols; ++c) {
             ASSERT_EQ(picture.At(r, c), whole.At(r, c))
@@ -171,4 +181,4 @@ TEST(SymbolView, TheDamageGivesWhatDrawingEverythingGives) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace hosts::terminal {
 namespace {
 
 using Environment = std::map<std::string, std::string>;
@@ -124,7 +124,7 @@ TerminalFacts FactsOf(const RecordedTerminal& terminal) {
 // The answer decoded as the host decodes it: every reply taken, no key left over.
 TerminalAnswers AnswersOf(const RecordedTerminal& terminal) {
   InputDecoder decoder;
-  decoder.Feed(terminal.answer, Nanos(0));
+  decoder.Feed(terminal.answer, console::Nanos(0));
   std::vector<InputEvent> events;
   decoder.Take(InputDecoder::kStringWait, events);
   TerminalAnswers answers;
@@ -347,4 +347,4 @@ TEST(TerminalCapabilities, SymbolsOfEachTerminal) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::terminal

@@ -12,7 +12,7 @@
 #include <curses.h>
 #include <term.h>
 
-namespace console::test_support {
+namespace hosts::terminal::test_support {
 
 // The control strings of a terminal type from the system's terminfo database, at this
 // depth; none when the database lacks the type.
@@ -23,4 +23,4 @@ inline std::optional<ControlStrings> StringsOf(const char* type, ColorDepth dept
   return ControlStrings::OfCurrentTerminal(depth, 38400);
 }
 
-}  // namespace console::test_support
+}  // namespace hosts::terminal::test_support

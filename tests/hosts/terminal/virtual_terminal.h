@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/color_map.h"
-#include "hosts/terminal/terminal_picture.h"
 
-namespace console::test_support {
+namespace hosts::terminal::test_support {
 
 class VirtualTerminal {
  public:
@@ -40,7 +40,7 @@ class VirtualTerminal {
   // Whether the screen shows `picture` exactly: every cell, the cursor where it is visible.
   // Otherwise `why` tells the first difference. A terminal that cannot hide its cursor
   // (`cursor_hides` false) is not asked to.
-  bool Shows(const Picture& picture, std::string& why, bool cursor_hides = true) const;
+  bool Shows(const CellPicture& picture, std::string& why, bool cursor_hides = true) const;
 
  private:
   std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row * cols_ + col); }
@@ -285,7 +285,7 @@ inline void VirtualTerminal::Sgr(const std::vector<int>& n) {
   }
 }
 
-inline bool VirtualTerminal::Shows(const Picture& picture, std::string& why,
+inline bool VirtualTerminal::Shows(const CellPicture& picture, std::string& why,
                                    bool cursor_hides) const {
   if (picture.Rows() != rows_ || picture.Cols() != cols_) {
     why = "a picture of another size";
@@ -315,4 +315,4 @@ inline bool VirtualTerminal::Shows(const Picture& picture, std::string& why,
   return true;
 }
 
-}  // namespace console::test_support
+}  // namespace hosts::terminal::test_support

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-namespace console::web {
+namespace hosts::web {
 namespace {
 
 using Lines = std::vector<std::string>;
 
 // The characters of a row of a text screen, from column `col` on, `count` of them.
-std::string RowText(const TextScreen& screen, int row, int col = 1, int count = kCols) {
+std::string RowText(const console::TextScreen& screen, int row, int col = 1,
+                    int count = console::kCols) {
   std::string text;
   for (int c = col; c < col + count; ++c) text += static_cast<char>(screen.CharAt(row, c));
   return text;
@@ -57,35 +58,37 @@ TEST(ViewerFileOf, OnlyTheViewersCommandThroughTheInterpreter) {
 
 TEST(HelpViewer, ShowsTheTopPageAndTheStatusRow) {
   const HelpViewer viewer("readme.hlp", Numbered(30));
-  const TextScreen screen = viewer.Screen();
+  const console::TextScreen screen = viewer.Screen();
   EXPECT_EQ(RowText(screen, 1, 1, 7), "line 1 ");
   EXPECT_EQ(RowText(screen, 24, 1, 8), "line 24 ");
-  EXPECT_EQ(screen.ColorAt(1, 1), ColorByte(7, 0));
+  EXPECT_EQ(screen.ColorAt(1, 1), console::ColorByte(7, 0));
   const std::string status =
       " readme.hlp   1-24 of 30   Arrows PgUp PgDn Home End: move   q Esc: leave ";
-  EXPECT_EQ(RowText(screen, 25), status + std::string(kCols - status.size(), ' '));
-  for (int col = 1; col <= kCols; ++col) EXPECT_EQ(screen.ColorAt(25, col), ColorByte(0, 7));
+  EXPECT_EQ(RowText(screen, 25), status + std::string(console::kCols - status.size(), ' '));
+  for (int col = 1; col <= console::kCols; ++col)
+    EXPECT_EQ(screen.ColorAt(25, col), console::ColorByte(0, 7));
   EXPECT_FALSE(screen.Cursor().visible);
 }
 
 TEST(HelpViewer, MovesAsKavroDoesAndLeavesOnEscOrQ) {
   HelpViewer viewer("readme.hlp", Numbered(30));
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kDown)));
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kDown)));
   EXPECT_EQ(RowText(viewer.Screen(), 1, 1, 7), "line 2 ");
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kPageDown)));  // the last page ends with the last line
+  EXPECT_TRUE(viewer.Press(
+      console::ScanKey(console::scan::kPageDown)));  // the last page ends with the last line
   EXPECT_EQ(viewer.Position().top, 6);
   EXPECT_EQ(RowText(viewer.Screen(), 24, 1, 7), "line 30");
   EXPECT_EQ(RowText(viewer.Screen(), 25, 1, 26), " readme.hlp   7-30 of 30  ");
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kHome)));
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kHome)));
   EXPECT_EQ(viewer.Position().top, 0);
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kEnd)));
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kEnd)));
   EXPECT_EQ(viewer.Position().top, 6);
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kPageUp)));
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kPageUp)));
   EXPECT_EQ(viewer.Position().top, 0);
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kUp)));  // already at the top
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kUp)));  // already at the top
   EXPECT_EQ(viewer.Position().top, 0);
   EXPECT_TRUE(viewer.Press("x"));  // a key that means nothing here
-  EXPECT_FALSE(viewer.Press(CharKey(27)));
+  EXPECT_FALSE(viewer.Press(console::CharKey(27)));
   EXPECT_FALSE(viewer.Press("q"));
   EXPECT_FALSE(viewer.Press("Q"));
 }
@@ -93,12 +96,13 @@ TEST(HelpViewer, MovesAsKavroDoesAndLeavesOnEscOrQ) {
 TEST(HelpViewer, WideLinesScrollSideways) {
   HelpViewer viewer("wide.txt", {std::string(85, 'a') + "bcdefgh"});
   EXPECT_EQ(RowText(viewer.Screen(), 1, 80, 1), "a");
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kRight)));
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kRight)));
   EXPECT_EQ(viewer.Position().left, 8);
   EXPECT_EQ(RowText(viewer.Screen(), 1, 78, 3), "bcd");  // column 86 of the text
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kRight)));      // the widest line's end is the limit
+  EXPECT_TRUE(
+      viewer.Press(console::ScanKey(console::scan::kRight)));  // the widest line's end is the limit
   EXPECT_EQ(viewer.Position().left, 12);
-  EXPECT_TRUE(viewer.Press(ScanKey(scan::kLeft)));
+  EXPECT_TRUE(viewer.Press(console::ScanKey(console::scan::kLeft)));
   EXPECT_EQ(viewer.Position().left, 4);
 }
 
@@ -109,4 +113,4 @@ TEST(HelpViewer, AnEmptyText) {
 }
 
 }  // namespace
-}  // namespace console::web
+}  // namespace hosts::web

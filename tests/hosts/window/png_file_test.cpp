@@ -10,13 +10,13 @@
 
 #include "hosts/window/png_reader.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
-constexpr std::size_t kRawSize = kPixelHeight * (kPixelWidth * 3 + 1);
+constexpr std::size_t kRawSize = console::kPixelHeight * (console::kPixelWidth * 3 + 1);
 
-PcPicture Sample() {
-  PcPicture picture;
+hosts::pc_display::PcPicture Sample() {
+  hosts::pc_display::PcPicture picture;
   picture.Set(0, 0, {0xAA, 0x55, 0x00});
   picture.Set(639, 0, {0xFF, 0xFF, 0x55});
   picture.Set(320, 175, {0x55, 0x55, 0xFF});
@@ -25,7 +25,7 @@ PcPicture Sample() {
 }
 
 TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
-  const PcPicture picture = Sample();
+  const hosts::pc_display::PcPicture picture = Sample();
   const PngContents png = ReadPng(EncodePng(picture), kRawSize);
   ASSERT_TRUE(png.signature_ok);
   EXPECT_TRUE(png.crcs_ok);
@@ -46,12 +46,13 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
   EXPECT_EQ(proportions[8], 0);  // unit unknown: a ratio only
 
   ASSERT_EQ(png.inflated.size(), kRawSize);
-  for (int y = 0; y < kPixelHeight; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * (kPixelWidth * 3 + 1);
+  for (int y = 0; y < console::kPixelHeight; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * (console::kPixelWidth * 3 + 1);
     ASSERT_EQ(png.inflated[row], 0) << "filter of row " << y;
-    ASSERT_TRUE(std::equal(png.inflated.begin() + static_cast<long>(row) + 1,
-                           png.inflated.begin() + static_cast<long>(row) + 1 + PcPicture::kPitch,
-                           picture.Data() + static_cast<std::size_t>(y) * PcPicture::kPitch))
+    ASSERT_TRUE(std::equal(
+        png.inflated.begin() + static_cast<long>(row) + 1,
+        png.inflated.begin() + static_cast<long>(row) + 1 + hosts::pc_display::PcPicture::kPitch,
+        picture.Data() + static_cast<std::size_t>(y) * hosts::pc_display::PcPicture::kPitch))
         << "row " << y;
   }
 }
@@ -73,4 +74,4 @@ TEST(WritePng, WritesTheFileOrSaysWhyNot) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace hosts::window

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace console::window {
+namespace hosts::window {
 
 // What the tests read back from a PNG file: its chunks by type (IDAT joined), whether every
 // chunk's CRC was right, and the inflated image data.
@@ -53,4 +53,4 @@ inline PngContents ReadPng(const std::vector<std::uint8_t>& file, std::size_t ra
   return png;
 }
 
-}  // namespace console::window
+}  // namespace hosts::window

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 TEST(PictureRect, FourToThreeCentred) {
@@ -96,4 +96,4 @@ TEST(ZoomedSize, PlusAndMinusStepThroughWhatFits) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace hosts::window

@@ -17,13 +17,13 @@
 #include "hosts/window/png_reader.h"
 #include "support/scratch_folder.h"
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
-constexpr std::size_t kRowBytes = kPixelWidth * 3 + 1;
+constexpr std::size_t kRowBytes = console::kPixelWidth * 3 + 1;
 
 // The screenshot of the console's present screen, read back.
-PngContents Shoot(const Console& con) {
+PngContents Shoot(const console::Console& con) {
   char path[] = "/tmp/tarvo-shot-XXXXXX";
   const int fd = mkstemp(path);
   close(fd);
@@ -32,35 +32,37 @@ PngContents Shoot(const Console& con) {
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
   std::remove(path);
-  return ReadPng(bytes, kPixelHeight * kRowBytes);
+  return ReadPng(bytes, console::kPixelHeight * kRowBytes);
 }
 
-Rgb PixelOf(const PngContents& png, int x, int y) {
+hosts::pc_display::Rgb PixelOf(const PngContents& png, int x, int y) {
   const std::size_t at =
       static_cast<std::size_t>(y) * kRowBytes + 1 + static_cast<std::size_t>(x) * 3;
   return {png.inflated.at(at), png.inflated.at(at + 1), png.inflated.at(at + 2)};
 }
 
 TEST(WriteScreenshot, TheTextScreenInTextMode) {
-  HeadlessHost host;
-  Console con(host);
+  hosts::headless::HeadlessHost host;
+  console::Console con(host);
   con.SetColor(15, 14);  // white on brown
   con.ClearScreen();
   const PngContents png = Shoot(con);
-  EXPECT_EQ(PixelOf(png, 0, 0), (Rgb{0xAA, 0x55, 0x00}));
-  EXPECT_EQ(PixelOf(png, 639, 335), (Rgb{0xAA, 0x55, 0x00}));  // row 24, the last scroll row
-  EXPECT_EQ(PixelOf(png, 0, 349), (Rgb{0x00, 0x00, 0x00}));    // row 25 stays black
+  EXPECT_EQ(PixelOf(png, 0, 0), (hosts::pc_display::Rgb{0xAA, 0x55, 0x00}));
+  EXPECT_EQ(PixelOf(png, 639, 335),
+            (hosts::pc_display::Rgb{0xAA, 0x55, 0x00}));  // row 24, the last scroll row
+  EXPECT_EQ(PixelOf(png, 0, 349),
+            (hosts::pc_display::Rgb{0x00, 0x00, 0x00}));  // row 25 stays black
 }
 
 TEST(WriteScreenshot, TheGraphicsScreenInMode9) {
-  HeadlessHost host;
-  Console con(host);
+  hosts::headless::HeadlessHost host;
+  console::Console con(host);
   con.SetScreenMode(9);
   con.SetViewport(100, 100, 199, 149, 4, std::nullopt);  // red
   const PngContents png = Shoot(con);
-  EXPECT_EQ(PixelOf(png, 100, 100), (Rgb{0xAA, 0x00, 0x00}));
-  EXPECT_EQ(PixelOf(png, 199, 149), (Rgb{0xAA, 0x00, 0x00}));
-  EXPECT_EQ(PixelOf(png, 99, 100), (Rgb{0x00, 0x00, 0x00}));
+  EXPECT_EQ(PixelOf(png, 100, 100), (hosts::pc_display::Rgb{0xAA, 0x00, 0x00}));
+  EXPECT_EQ(PixelOf(png, 199, 149), (hosts::pc_display::Rgb{0xAA, 0x00, 0x00}));
+  EXPECT_EQ(PixelOf(png, 99, 100), (hosts::pc_display::Rgb{0x00, 0x00, 0x00}));
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& path) {
@@ -82,7 +84,7 @@ TEST(PendingScreenshot, ABadNameIsRefusedWhenTheProgramStarts) {
     try {
       PendingScreenshot shot(path);
       ADD_FAILURE() << path << " was taken";
-    } catch (const FatalError& error) {
+    } catch (const console::FatalError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(words, 0), 0u) << error.what();
     }
   }
@@ -91,17 +93,17 @@ TEST(PendingScreenshot, ABadNameIsRefusedWhenTheProgramStarts) {
 TEST(PendingScreenshot, ThePictureTakenIsWrittenLaterOverWhatTheFileHeld) {
   testing_support::ScratchFolder folder("tarvo-screenshot");
   std::ofstream("shot.png") << std::string(100000, 'x');  // an older, larger file
-  HeadlessHost host;
-  Console con(host);
+  hosts::headless::HeadlessHost host;
+  console::Console con(host);
   con.SetColor(15, 14);
   con.ClearScreen();
   PendingScreenshot shot("shot.png");
   shot.Take(con);
   con.SetColor(15, 1);  // what the screen shows after the picture was taken is not in it
   con.ClearScreen();
-  const PcPicture brown = [] {
-    HeadlessHost other_host;
-    Console other(other_host);
+  const hosts::pc_display::PcPicture brown = [] {
+    hosts::headless::HeadlessHost other_host;
+    console::Console other(other_host);
     other.SetColor(15, 14);
     other.ClearScreen();
     return TakeScreenshot(other);
@@ -121,4 +123,4 @@ TEST(PendingScreenshot, NoPictureTakenLeavesNoFileItMade) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace hosts::window

@@ -5,7 +5,7 @@
 
 #include <set>
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 using Words = std::vector<std::string>;
@@ -38,4 +38,4 @@ TEST(OnPath, FindsExecutablesOnly) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace hosts::window

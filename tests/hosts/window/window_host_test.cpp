@@ -12,7 +12,7 @@
 #include "console/fatal_error.h"
 #include "console/keyboard.h"
 
-namespace console {
+namespace hosts::window {
 namespace {
 
 // The window host under SDL's dummy video driver: a window that exists nowhere, so these
@@ -53,44 +53,46 @@ class WindowHostTest : public testing::Test {
     return host;
   }
   // Every key the host takes in now, as they reach the keyboard, which is emptied.
-  std::vector<KeyText> Keys(WindowHost& host) {
+  std::vector<console::KeyText> Keys(WindowHost& host) {
     host.TakeInput();
-    std::vector<KeyText> keys;
+    std::vector<console::KeyText> keys;
     while (!keyboard_.Empty()) keys.push_back(keyboard_.Pop());
     return keys;
   }
 
-  EventLayer events_;
-  Keyboard keyboard_{events_};
+  console::EventLayer events_;
+  console::Keyboard keyboard_{events_};
 };
 
 TEST_F(WindowHostTest, KeysFromPressesAndTextInTheirOrder) {
   const auto host = Open();
-  host->Present(TextScreen{}, ScreenDamage::Everything());
+  host->Present(console::TextScreen{}, console::ScreenDamage::Everything());
   PushPress(SDL_SCANCODE_F1, SDLK_F1);
   PushPress(SDL_SCANCODE_7, SDLK_7);
   PushText("7");
   PushPress(SDL_SCANCODE_RETURN, SDLK_RETURN);
   PushPress(SDL_SCANCODE_EQUALS, SDLK_PLUS, KMOD_LCTRL);  // zooms, types nothing
   PushText("+");
-  EXPECT_EQ(Keys(*host), (std::vector<KeyText>{FunctionKey(1), CharKey('7'), CharKey(13)}));
+  EXPECT_EQ(Keys(*host),
+            (std::vector<console::KeyText>{console::FunctionKey(1), console::CharKey('7'),
+                                           console::CharKey(13)}));
 }
 
 // SDL's one queue of events cannot leave keys unread: a key typed while the keyboard is full
 // is lost, the keys after it arrive once there is room.
 TEST_F(WindowHostTest, AKeyTypedWhileTheKeyboardIsFullIsLost) {
   const auto host = Open();
-  for (std::size_t i = 0; i < Keyboard::kMostWaiting; ++i) PushText("1");
+  for (std::size_t i = 0; i < console::Keyboard::kMostWaiting; ++i) PushText("1");
   PushText("2");
   host->TakeInput();
   EXPECT_TRUE(keyboard_.Full());
   PushText("3");
-  const std::vector<KeyText> keys = Keys(*host);
-  ASSERT_EQ(keys.size(), Keyboard::kMostWaiting);
-  EXPECT_EQ(keys.back(), CharKey('1'));
-  EXPECT_EQ(Keys(*host), std::vector<KeyText>{});
+  const std::vector<console::KeyText> keys = Keys(*host);
+  ASSERT_EQ(keys.size(), console::Keyboard::kMostWaiting);
+  EXPECT_EQ(keys.back(), console::CharKey('1'));
+  EXPECT_EQ(Keys(*host), std::vector<console::KeyText>{});
   PushText("4");
-  EXPECT_EQ(Keys(*host), std::vector<KeyText>{CharKey('4')});
+  EXPECT_EQ(Keys(*host), std::vector<console::KeyText>{console::CharKey('4')});
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheGameOnce) {
@@ -99,7 +101,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheGameOnce) {
   try {
     Keys(*host);
     FAIL() << "no end request";
-  } catch (const EndRequest& end) {
+  } catch (const console::EndRequest& end) {
     EXPECT_EQ(end.Signal(), 0);
   }
   PushQuit();
@@ -112,19 +114,19 @@ TEST_F(WindowHostTest, CtrlCEndsTheGameAsOnTheTerminal) {
   try {
     Keys(*host);
     FAIL() << "no end request";
-  } catch (const EndRequest& end) {
+  } catch (const console::EndRequest& end) {
     EXPECT_EQ(end.Signal(), SIGINT);
   }
 }
 
 TEST_F(WindowHostTest, ASignalEndsAWait) {
   WindowHost host;
-  const Nanos deadline = host.Now() + std::chrono::seconds(5);
+  const console::Nanos deadline = host.Now() + std::chrono::seconds(5);
   std::raise(SIGTERM);
   try {
-    host.WaitUntil(deadline, TimeSource::WaitFor::kSound);
+    host.WaitUntil(deadline, console::TimeSource::WaitFor::kSound);
     FAIL() << "the wait ran to its deadline";
-  } catch (const EndRequest& end) {
+  } catch (const console::EndRequest& end) {
     EXPECT_EQ(end.Signal(), SIGTERM);
   }
   EXPECT_LT(host.Now(), deadline);
@@ -132,12 +134,12 @@ TEST_F(WindowHostTest, ASignalEndsAWait) {
 
 TEST_F(WindowHostTest, AKeyEndsAWaitForAKey) {
   const auto host = Open();
-  host->Present(GraphicsScreen{}, PixelDamage::Everything());
-  const Nanos deadline = host->Now() + std::chrono::seconds(5);
+  host->Present(console::GraphicsScreen{}, console::PixelDamage::Everything());
+  const console::Nanos deadline = host->Now() + std::chrono::seconds(5);
   PushText("y");
-  host->WaitUntil(deadline, TimeSource::WaitFor::kKey);
+  host->WaitUntil(deadline, console::TimeSource::WaitFor::kKey);
   EXPECT_LT(host->Now(), deadline);
-  EXPECT_EQ(Keys(*host), std::vector<KeyText>{CharKey('y')});
+  EXPECT_EQ(Keys(*host), std::vector<console::KeyText>{console::CharKey('y')});
 }
 
 TEST_F(WindowHostTest, NoDisplayIsAOneLineError) {
@@ -145,7 +147,7 @@ TEST_F(WindowHostTest, NoDisplayIsAOneLineError) {
   try {
     WindowHost host;
     FAIL() << "a window opened";
-  } catch (const FatalError& error) {
+  } catch (const console::FatalError& error) {
     const std::string message = error.what();
     EXPECT_EQ(message.rfind("cannot open a window: ", 0), 0u) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
@@ -153,4 +155,4 @@ TEST_F(WindowHostTest, NoDisplayIsAOneLineError) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace hosts::window

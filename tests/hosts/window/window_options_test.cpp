@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace console::window {
+namespace hosts::window {
 namespace {
 
 struct Parsed {
@@ -60,4 +60,4 @@ TEST(TakeWindowOption, TheOptionsAndTheirMistakes) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace hosts::window

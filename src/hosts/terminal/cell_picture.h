@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace hosts::terminal {
 
 // What the terminal draws a glyph with. A color is -1 for the terminal's default, 0-255 for
 // a color of its palette, or kRgbColor (color_map.h) plus 0xRRGGBB.
@@ -49,11 +49,11 @@ struct CursorLook {
 static_assert(sizeof(Pen) == 12 && sizeof(Cell) == 20, "cells compare byte for byte");
 
 // What the whole terminal is to show: every cell and the cursor.
-class Picture {
+class CellPicture {
  public:
-  Picture() = default;
+  CellPicture() = default;
   // `rows` x `cols` blank cells in the terminal's default colors, the cursor hidden.
-  Picture(int rows, int cols);
+  CellPicture(int rows, int cols);
 
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
@@ -64,7 +64,7 @@ class Picture {
   const Cell* Row(int row) const { return &cells_[Index(row, 0)]; }
   CursorLook cursor;
 
-  bool operator==(const Picture&) const = default;
+  bool operator==(const CellPicture&) const = default;
 
  private:
   std::size_t Index(int row, int col) const {
@@ -76,4 +76,4 @@ class Picture {
   std::vector<Cell> cells_;
 };
 
-}  // namespace console
+}  // namespace hosts::terminal

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/terminal/terminal_picture.h"
+#include "hosts/terminal/cell_picture.h"
 
 #include <algorithm>
 
-namespace console {
+namespace hosts::terminal {
 
 Cell Cell::Of(std::string_view glyph, const Pen& pen) {
   Cell cell;
@@ -15,9 +15,9 @@ Cell Cell::Of(std::string_view glyph, const Pen& pen) {
   return cell;
 }
 
-Picture::Picture(int rows, int cols)
+CellPicture::CellPicture(int rows, int cols)
     : rows_(rows),
       cols_(cols),
       cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {}
 
-}  // namespace console
+}  // namespace hosts::terminal
