@@ -131,7 +131,7 @@ void TerminalAnswers::Take(const TerminalReply& reply) {
 }
 
 std::string StartQuestions(const TerminalFacts& facts) {
-  const std::string attributes = "\x1b[c";
+  std::string attributes = "\x1b[c";
   switch (MultiplexerOf(facts.term)) {
     case Multiplexer::kScreen:
       // The Meta mode is xterm's: asked only of an xterm outside, and the attributes with it,

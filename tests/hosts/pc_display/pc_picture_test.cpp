@@ -12,6 +12,8 @@
 namespace hosts::pc_display {
 namespace {
 
+using console::test_support::Between;
+
 constexpr Rgb kBlack{0x00, 0x00, 0x00};
 constexpr Rgb kBlue{0x00, 0x00, 0xAA};
 constexpr Rgb kRed{0xAA, 0x00, 0x00};
@@ -189,15 +191,13 @@ TEST(UpdateText, KeepsThePictureAsDrawingItWhole) {
       const console::TextScreen before = screen;
       const BlinkPhase drawn = phase;
       *before_picture = *picture;
-      const int operations = console::test_support::Between(random, 0, 3);
+      const int operations = Between(random, 0, 3);
       for (int i = 0; i < operations; ++i) console::test_support::RandomOperation(random, screen);
-      if (console::test_support::Between(random, 0, 2) == 0) {
-        screen.SetCursorShape({console::test_support::Between(random, 0, 3) != 0,
-                               console::test_support::Between(random, 0, 15),
-                               console::test_support::Between(random, 0, 15)});
+      if (Between(random, 0, 2) == 0) {
+        screen.SetCursorShape(
+            {Between(random, 0, 3) != 0, Between(random, 0, 15), Between(random, 0, 15)});
       }
-      phase = {console::test_support::Between(random, 0, 1) == 0,
-               console::test_support::Between(random, 0, 1) == 0};
+      phase = {Between(random, 0, 1) == 0, Between(random, 0, 1) == 0};
       const console::PixelDamage area =
           UpdateText(before, drawn, screen, screen.TakeDamage(), phase, *picture);
       RenderText(screen, phase, *whole);

@@ -192,22 +192,17 @@ CellPicture Changed(std::mt19937& random, const CellPicture& from, ColorDepth de
   static const char* const kGlyphs[] = {
       " ", "a", "Z", "0", "\xE2\x96\x88", "\xE2\x96\x80", "\xC3\xA9", "\xE2\x94\x80", "~"};
   CellPicture picture = from;
-  const int changes = console::test_support::Between(random, 0, 9) == 0
-                          ? picture.Rows() * picture.Cols()
-                          : console::test_support::Between(random, 0, 30);
+  const int changes =
+      Between(random, 0, 9) == 0 ? picture.Rows() * picture.Cols() : Between(random, 0, 30);
   for (int i = 0; i < changes; ++i) {
-    const int fg = console::test_support::Between(random, 0, 15),
-              bg = console::test_support::Between(random, 0, 7);
-    picture.At(console::test_support::Between(random, 0, picture.Rows() - 1),
-               console::test_support::Between(random, 0, picture.Cols() - 1)) =
-        Cell::Of(kGlyphs[console::test_support::Between(random, 0, 8)], PenFor(fg, bg, depth));
+    const int fg = Between(random, 0, 15), bg = Between(random, 0, 7);
+    picture.At(Between(random, 0, picture.Rows() - 1), Between(random, 0, picture.Cols() - 1)) =
+        Cell::Of(kGlyphs[Between(random, 0, 8)], PenFor(fg, bg, depth));
   }
-  if (console::test_support::Between(random, 0, 3) == 0) {
-    picture.cursor = {console::test_support::Between(random, 0, 1) == 1,
-                      console::test_support::Between(random, 0, picture.Rows() - 1),
-                      console::test_support::Between(random, 0, picture.Cols() - 1),
-                      console::test_support::Between(random, 0, 1) == 1 ? CursorStyle::kBlock
-                                                                        : CursorStyle::kUnderline};
+  if (Between(random, 0, 3) == 0) {
+    picture.cursor = {Between(random, 0, 1) == 1, Between(random, 0, picture.Rows() - 1),
+                      Between(random, 0, picture.Cols() - 1),
+                      Between(random, 0, 1) == 1 ? CursorStyle::kBlock : CursorStyle::kUnderline};
   }
   return picture;
 }
@@ -243,11 +238,10 @@ TEST(Painter, EveryFrameReplayedShowsExactlyThePicture) {
       TerminalState state;
       CellPicture wanted(rows, cols);
       for (int frame = 0; frame < 60; ++frame) {
-        if (console::test_support::Between(random, 0, 25) == 0) state.Forget();
-        if (console::test_support::Between(random, 0, 40) ==
-            0) {  // the terminal resized: a new one, nothing known
-          rows = console::test_support::Between(random, 25, 40);
-          cols = console::test_support::Between(random, 80, 120);
+        if (Between(random, 0, 25) == 0) state.Forget();
+        if (Between(random, 0, 40) == 0) {  // the terminal resized: a new one, nothing known
+          rows = Between(random, 25, 40);
+          cols = Between(random, 80, 120);
           terminal = VirtualTerminal(rows, cols);
           state.Forget();
           state.style = -1;
@@ -286,13 +280,12 @@ TEST(Painter, TextScreensComeOutAsDrawnWholeAfterAnyEarlierFrame) {
     console::TextScreen screen;
     bool fresh = true;
     for (int frame = 0; frame < 80; ++frame) {
-      const int operations = console::test_support::Between(random, 0, 4);
+      const int operations = Between(random, 0, 4);
       for (int i = 0; i < operations; ++i) console::test_support::RandomOperation(random, screen);
-      if (console::test_support::Between(random, 0, 3) == 0) {
-        screen.SetCursorShape({console::test_support::Between(random, 0, 1) == 1,
-                               console::test_support::Between(random, 0, 13), 13});
+      if (Between(random, 0, 3) == 0) {
+        screen.SetCursorShape({Between(random, 0, 1) == 1, Between(random, 0, 13), 13});
       }
-      const bool blink_on = console::test_support::Between(random, 0, 3) != 0;
+      const bool blink_on = Between(random, 0, 3) != 0;
       view.Draw(screen, screen.TakeDamage(), blink_on, fresh, shown);
       fresh = false;
       std::string out;

@@ -28,9 +28,8 @@ TEST(PixelImage, EveryPcPixelIsAUniformBlock) {
   console::GraphicsScreen screen;
   std::mt19937 random(7);
   for (int i = 0; i < 200; ++i) {
-    const int x = console::test_support::Between(random, 0, 639),
-              y = console::test_support::Between(random, 0, 349);
-    screen.DrawBox(x, y, x, y, console::test_support::Between(random, 1, 15), std::nullopt, true);
+    const int x = Between(random, 0, 639), y = Between(random, 0, 349);
+    screen.DrawBox(x, y, x, y, Between(random, 1, 15), std::nullopt, true);
   }
   const PixelFit fit{10, 4, 1000, 750};
   const IndexedImage image = ScaleRegion(screen, fit, 0, 0, 1020, 760);
@@ -102,9 +101,7 @@ TEST(PixelImage, SixelsGiveBackEveryPixelInThePcsColors) {
   std::mt19937 random(3);
   IndexedImage image{97, 41, std::vector<std::uint8_t>(97 * 41)};
   for (auto& p : image.pixels)
-    p = static_cast<std::uint8_t>(console::test_support::Between(random, 0, 3) == 0
-                                      ? console::test_support::Between(random, 0, 15)
-                                      : 6);
+    p = static_cast<std::uint8_t>(Between(random, 0, 3) == 0 ? Between(random, 0, 15) : 6);
   const std::string sixel = EncodeSixel(image);
   EXPECT_EQ(sixel.rfind("\x1bP", 0), 0U);
   EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
@@ -116,8 +113,7 @@ TEST(PixelImage, SixelsGiveBackEveryPixelInThePcsColors) {
 TEST(PixelImage, KittyPicturesAreTheirPixelsCompressedInChunks) {
   IndexedImage image{300, 200, std::vector<std::uint8_t>(300 * 200)};
   std::mt19937 random(5);
-  for (auto& p : image.pixels)
-    p = static_cast<std::uint8_t>(console::test_support::Between(random, 0, 15));
+  for (auto& p : image.pixels) p = static_cast<std::uint8_t>(Between(random, 0, 15));
   const std::string kitty = EncodeKitty(image, "a=T,i=1");
   ASSERT_EQ(kitty.rfind("\x1b_Ga=T,i=1,f=24,o=z,s=300,v=200,m=1;", 0), 0U);
   std::string data;

@@ -148,21 +148,16 @@ TEST(SymbolView, TheDamageGivesWhatDrawingEverythingGives) {
       console::GraphicsScreen screen;
       view.Draw(screen, screen.TakeDamage(), true, 2.0, picture);
       for (int frame = 0; frame < 25; ++frame) {
-        const int steps = console::test_support::Between(random, 1, 4);
+        const int steps = Between(random, 1, 4);
         for (int i = 0; i < steps; ++i) {
-          if (console::test_support::Between(random, 0, 2) == 0) {
-            screen.DrawGlyph(console::test_support::Between(random, 1, 25),
-                             console::test_support::Between(random, 1, 80),
-                             console::Glyph(static_cast<std::uint8_t>(
-                                 console::test_support::Between(random, 32, 126))),
-                             console::test_support::Between(random, 0, 15));
+          if (Between(random, 0, 2) == 0) {
+            screen.DrawGlyph(Between(random, 1, 25), Between(random, 1, 80),
+                             console::Glyph(static_cast<std::uint8_t>(Between(random, 32, 126))),
+                             Between(random, 0, 15));
           } else {
-            const int x = console::test_support::Between(random, 0, 630),
-                      y = console::test_support::Between(random, 0, 340);
-            screen.DrawBox(x, y, x + console::test_support::Between(random, 1, 40),
-                           y + console::test_support::Between(random, 1, 40),
-                           console::test_support::Between(random, 0, 15), std::nullopt,
-                           console::test_support::Between(random, 0, 1) == 1);
+            const int x = Between(random, 0, 630), y = Between(random, 0, 340);
+            screen.DrawBox(x, y, x + Between(random, 1, 40), y + Between(random, 1, 40),
+                           Between(random, 0, 15), std::nullopt, Between(random, 0, 1) == 1);
           }
         }
         view.Draw(screen, screen.TakeDamage(), false, 2.0, picture);
