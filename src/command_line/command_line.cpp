@@ -17,6 +17,8 @@ constexpr const char* kUsageStart =
     "that stand elsewhere in the secret; \"0\" means none of them.\n"
     "\n"
     "Keys on the board: F1 Help, F2 Pause, F3 Snitch the number, F4 Reset, Esc Quit.\n"
+    "Shift+F1 to Shift+F4 and Alt+1 to Alt+4 act as F1 to F4, for terminals that\n"
+    "keep the function keys for themselves.\n"
     "The game needs a terminal of at least 80 x 25, or a window with --window.\n"
     "\n"
     "  --intro            show the title screen, even if it was shown since the\n"
