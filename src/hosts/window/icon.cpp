@@ -87,8 +87,7 @@ std::vector<std::uint8_t> DrawIcon(int size) {
       if (!OnTile(l, x, y)) continue;
       Rgb color = y < l.margin + l.band ? kBand : kTile;
       const int gx = x - l.glyph_x, gy = y - l.glyph_y;
-      if (gx >= 0 && gy >= 0 && gy < ink.Height() * l.scale &&
-          gx < ink.Width(l.bold) * l.scale &&
+      if (gx >= 0 && gy >= 0 && gy < ink.Height() * l.scale && gx < ink.Width(l.bold) * l.scale &&
           Lit(glyph, l.bold, ink.top + gy / l.scale, ink.left + gx / l.scale)) {
         color = kInk;
       }
@@ -127,11 +126,11 @@ std::string IconSvg(int size) {
       "<!-- The icon of Tarvolenquistramonde, made by the game's build. -->\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       Number(size) + "\" height=\"" + Number(size) + "\" viewBox=\"0 0 " + Number(size) + " " +
-      Number(size) + "\" shape-rendering=\"crispEdges\">\n" +
-      "<clipPath id=\"tile\"><rect " + tile + "/></clipPath>\n" + "<rect " + tile +
-      " fill=\"" + Hex(kTile) + "\"/>\n" + "<rect x=\"0\" y=\"0\" width=\"" + Number(size) +
-      "\" height=\"" + Number(l.margin + l.band) + "\" fill=\"" + Hex(kBand) +
-      "\" clip-path=\"url(#tile)\"/>\n" + "<g fill=\"" + Hex(kInk) + "\">\n";
+      Number(size) + "\" shape-rendering=\"crispEdges\">\n" + "<clipPath id=\"tile\"><rect " +
+      tile + "/></clipPath>\n" + "<rect " + tile + " fill=\"" + Hex(kTile) + "\"/>\n" +
+      "<rect x=\"0\" y=\"0\" width=\"" + Number(size) + "\" height=\"" + Number(l.margin + l.band) +
+      "\" fill=\"" + Hex(kBand) + "\" clip-path=\"url(#tile)\"/>\n" + "<g fill=\"" + Hex(kInk) +
+      "\">\n";
   // Each run of lit pixels in a glyph row is one rectangle.
   for (int row = 0; row < ink.Height(); ++row) {
     for (int col = 0; col < ink.Width(l.bold);) {

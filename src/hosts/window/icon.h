@@ -12,12 +12,12 @@ namespace console::window {
 // PC's 8 x 14 font in white, magnified by a whole factor so that its pixels stay sharp. The
 // corners around the tile are transparent.
 struct IconLayout {
-  int size = 0;                // the icon is size x size pixels
-  int margin = 0;              // transparent pixels around the tile on every side
-  int corner = 0;              // the radius of the tile's rounded corners
-  int band = 0;                // the height of the blue band at the top of the tile
-  int scale = 1;               // each pixel of the glyph is scale x scale pixels
-  bool bold = false;           // the glyph's strokes doubled to the right, for small sizes
+  int size = 0;                  // the icon is size x size pixels
+  int margin = 0;                // transparent pixels around the tile on every side
+  int corner = 0;                // the radius of the tile's rounded corners
+  int band = 0;                  // the height of the blue band at the top of the tile
+  int scale = 1;                 // each pixel of the glyph is scale x scale pixels
+  bool bold = false;             // the glyph's strokes doubled to the right, for small sizes
   int glyph_x = 0, glyph_y = 0;  // where the glyph's first lit column and row go
 };
 

@@ -87,8 +87,8 @@ TEST(DrawIcon, TheWholeGlyphMagnifiedByAWholeFactorInsideTheTile) {
     EXPECT_EQ(white, LitPixels(layout.bold) * layout.scale * layout.scale);
     // Brown all round it: it stands clear of the band and of the tile's edges.
     ASSERT_GE(white, 1);
-    for (const auto& [x, y] : {std::pair{left - 1, top}, {right + 1, bottom}, {left, bottom + 1},
-                              {right, top - 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{left - 1, top}, {right + 1, bottom}, {left, bottom + 1}, {right, top - 1}}) {
       ASSERT_TRUE(x >= 0 && x < size && y >= 0 && y < size) << x << "," << y;
       EXPECT_EQ(icon.At(x, y).Color(), kPcPalette[color::kBrown]) << x << "," << y;
       EXPECT_EQ(icon.At(x, y).a, 0xFF) << x << "," << y;
