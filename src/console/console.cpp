@@ -300,6 +300,11 @@ void Console::LoadTextScreen(const std::string& file) {
   Changed();
 }
 
+std::array<std::uint8_t, kImageBytes> Console::SaveTextImage() {
+  Check();
+  return text_.Image();
+}
+
 void Console::LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image) {
   Check();
   text_.MutableImage() = image;

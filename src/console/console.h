@@ -91,6 +91,9 @@ class Console {
   void SaveTextScreen(const std::string& file);
   void LoadTextScreen(const std::string& file);
   void DeleteFile(const std::string& file);
+  // The text screen's image to keep in memory, as SaveTextScreen writes it to a file after
+  // the header: character and color byte of every cell, row 1 first.
+  std::array<std::uint8_t, kImageBytes> SaveTextImage();
   // Puts a screen image kept in memory back, as LoadTextScreen does from a file: characters
   // and colors of every cell; cursor, current colors and scroll rows stay as they are.
   void LoadTextImage(const std::array<std::uint8_t, kImageBytes>& image);

@@ -2,6 +2,7 @@
 #include "flow/commands.h"
 
 #include "flow/confirm_prompt.h"
+#include "screens/board_layout.h"
 #include "screens/red_banner.h"
 #include "screens/status_bar.h"
 
@@ -23,7 +24,7 @@ Step Pause(console::Console& con, rules::GameState& game) {
 Step Snitch(console::Console& con, rules::GameState& game) {
   ConfirmPrompt(con, game.revealAnswer);
   if (game.revealAnswer != 0) {
-    con.MoveCursor(4, 16);
+    con.MoveCursor(screens::board::kSecret.row, screens::board::kSecret.column);
     con.PlayMusic("mb t180 o2p2p8l8gggl2e-p24p8l8fffl2d");
     con.PutLine(game.secretText);
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/key_text.h"
 #include "screens/board.h"
 #include "screens/red_banner.h"
 #include "screens/status_bar.h"
@@ -22,8 +23,9 @@ std::string UpperCase(std::string key) {
 void ConfirmPrompt(console::Console& con, float& answer) {
   con.TimerEvents(console::Switch::kHeld);
   screens::RedBanner(con, 21, "Are you sure ?,  <Y>es   <N>o ");
+  const console::KeyText esc = console::CharKey(console::code::kEsc);
   std::string key;
-  while (key != "Y" && key != "N" && key != "\x1b") key = UpperCase(con.PollKey());
+  while (key != "Y" && key != "N" && key != esc) key = UpperCase(con.PollKey());
   screens::StatusBar(con);
   con.SetColor(console::color::kWhite, screens::kBoardBackground);
   answer = 0;

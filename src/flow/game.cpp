@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "flow/game.h"
 
+#include <string>
+
 #include "console/key_text.h"
 #include "flow/clock_tick.h"
 #include "flow/commands.h"
 #include "flow/confirm_prompt.h"
+#include "flow/evaluate_guess.h"
 #include "flow/step.h"
 #include "flow/win_sequence.h"
-#include "rules/enter_line.h"
-#include "rules/evaluate_guess.h"
 #include "screens/board.h"
+#include "screens/board_layout.h"
+#include "screens/enter_line.h"
 #include "screens/intro.h"
 
 namespace flow {
@@ -31,7 +34,7 @@ Step StartUp(console::Console& con, rules::GameState& game, StartOptions options
 }
 
 Step NewGame(console::Console& con, rules::GameState& game) {
-  game.historyRow = 7;
+  game.historyRow = screens::board::kHistoryTop;
   game.historyCol = 1;
   screens::DrawBoard(con, game);
   con.ArmTimerEvent(1, [&con, &game] { ClockTick(con, game); });
@@ -50,20 +53,22 @@ Step Quit(console::Console& con, rules::GameState& game) {
 // One pass of the input loop: clear the entry field, read an entry, dispatch it.
 Step InputLoop(console::Console& con, rules::GameState& game) {
   con.SetColor(console::color::kWhite, screens::kBoardBackground);
-  con.MoveCursor(5, 16);
-  con.PutText("     ");
-  float row = 5, column = 16, max_length = 4;
-  rules::EnterLine(con, game.entryText, row, column, max_length);
+  constexpr screens::Cell kField = screens::board::kEntryField;
+  con.MoveCursor(kField.row, kField.column);
+  // The field and the column behind it.
+  con.PutText(std::string(screens::board::kEntryWidth + 1, ' '));
+  float row = kField.row, column = kField.column, max_length = screens::board::kEntryWidth;
+  screens::EnterLine(con, game.entryText, row, column, max_length);
   game.commandText = game.entryText;
 
   const std::string& command = game.commandText;
   if (command.empty()) return Step::kInputLoop;
-  if (command == "\x1b") return Quit(con, game);
+  if (command == console::CharKey(console::code::kEsc)) return Quit(con, game);
   if (command == console::FunctionKey(1)) return Help(con, game);
   if (command == console::FunctionKey(2)) return Pause(con, game);
   if (command == console::FunctionKey(3)) return Snitch(con, game);
   if (command == console::FunctionKey(4)) return Reset(con, game);
-  if (rules::EvaluateGuess(con, game) == rules::TurnOutcome::kWon) return WinSequence(con, game);
+  if (EvaluateGuess(con, game) == rules::TurnOutcome::kWon) return WinSequence(con, game);
   return Step::kInputLoop;
 }
 

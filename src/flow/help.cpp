@@ -23,11 +23,12 @@ Step Help(console::Console& con, rules::GameState& game) {
   con.TimerEvents(console::Switch::kHeld);
   game.savedRow = static_cast<float>(con.CursorRow());
   game.savedCol = static_cast<float>(con.CursorCol());
-  // No clock tick can run from here on, so this copy is the board the viewer goes over.
-  const std::array<std::uint8_t, console::kImageBytes> board = con.Text().Image();
 
+  std::array<std::uint8_t, console::kImageBytes> board{};
   bool loaded = saved;
   try {
+    // No clock tick can run from here on, so this copy is the board the viewer goes over.
+    board = con.SaveTextImage();
     try {
       con.RunCommand(kViewerCommand);
     } catch (const console::PlatformError&) {

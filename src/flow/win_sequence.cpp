@@ -2,6 +2,7 @@
 #include "flow/win_sequence.h"
 
 #include "flow/confirm_prompt.h"
+#include "screens/board_layout.h"
 #include "screens/win.h"
 
 namespace flow {
@@ -9,7 +10,8 @@ namespace flow {
 Step WinSequence(console::Console& con, rules::GameState& game) {
   for (;;) {
     con.TimerEvents(console::Switch::kOff);
-    con.MoveCursor(4, 16, console::kHiddenCursor);
+    con.MoveCursor(screens::board::kSecret.row, screens::board::kSecret.column,
+                   console::kHiddenCursor);
     con.PutLine(game.secretText);
     for (int sweep = 0; sweep < 10; ++sweep) {
       for (int f = 6000; f >= 200; f -= 200) con.Tone(f, 0.1);

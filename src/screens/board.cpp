@@ -4,7 +4,8 @@
 #include <string>
 
 #include "rules/choose_secret.h"
-#include "rules/enter_line.h"
+#include "screens/board_layout.h"
+#include "screens/enter_line.h"
 #include "screens/status_bar.h"
 
 namespace screens {
@@ -14,14 +15,14 @@ namespace color = console::color;
 
 void NameField(console::Console& con, rules::GameState& game) {
   con.SetColor(color::kGrey, kBoardBackground);
-  con.MoveCursor(3, 4);
+  con.MoveCursor(board::kNameLabel.row, board::kNameLabel.column);
   con.PutText(" Your Name: ");
   con.SetColor(color::kWhite);
   if (game.playerName.empty()) {
     float row = static_cast<float>(con.CursorRow());
     float column = static_cast<float>(con.CursorCol());
-    float max_length = 20;
-    rules::EnterLine(con, game.playerName, row, column, max_length);
+    float max_length = board::kNameWidth;
+    EnterLine(con, game.playerName, row, column, max_length);
   } else {
     con.PutLine(game.playerName);
   }
@@ -31,7 +32,7 @@ void NameField(console::Console& con, rules::GameState& game) {
 // f = 200, 300 ... 4000 with a short tone at f hertz each.
 void RollingDigits(console::Console& con) {
   con.SetColor(color::kGrey);
-  con.MoveCursor(4, 4);
+  con.MoveCursor(board::kNumberLabel.row, board::kNumberLabel.column);
   con.PutText(" My number: ");
   const int row = con.CursorRow();
   int col = con.CursorCol();
@@ -53,15 +54,15 @@ void RollingDigits(console::Console& con) {
 
 void DrawBoard(console::Console& con, rules::GameState& game) {
   con.SetScreenMode(console::kTextMode, 0, 0);
-  con.SetScrollRows(1, 25);
+  con.SetScrollRows(1, console::kRows);
   con.SetColor(color::kRed, kBoardBackground);
   con.ClearScreen();
 
   con.SetColor(color::kWhite, color::kBlue);
-  con.MoveCursor(1, 1);
-  con.PutText(std::string(80, ' '));
+  con.MoveCursor(board::kTitleRow, 1);
+  con.PutText(std::string(console::kCols, ' '));
   con.SetColor(color::kYellow);
-  con.MoveCursor(1, 27);
+  con.MoveCursor(board::kTitle.row, board::kTitle.column);
   con.PutLine(kTitleText);
 
   StatusBar(con);
@@ -71,24 +72,24 @@ void DrawBoard(console::Console& con, rules::GameState& game) {
 
   rules::ChooseSecret(con, game);
 
-  con.MoveCursor(3, 42, console::kHiddenCursor);
+  con.MoveCursor(board::kStartLabel.row, board::kStartLabel.column, console::kHiddenCursor);
   con.SetColor(color::kGrey, kBoardBackground);
   con.PutText("  Start : ");
   con.SetColor(color::kWhite);
   con.PutLine(con.ClockText());
 
-  con.MoveCursor(4, 42);
+  con.MoveCursor(board::kElapsedLabel.row, board::kElapsedLabel.column);
   con.SetColor(color::kGrey);
   con.PutText("Elapsed : ");
 
-  con.MoveCursor(5, 42);
+  con.MoveCursor(board::kGiftLabel.row, board::kGiftLabel.column);
   con.SetColor(color::kGrey);
   con.PutText("   Gift : ");
   con.SetColor(color::kWhite);
   con.PutLine("0");
 
   con.SetColor(color::kGrey, kBoardBackground);
-  con.MoveCursor(5, 3, console::kBoardCursor);
+  con.MoveCursor(board::kInputLabel.row, board::kInputLabel.column, console::kBoardCursor);
   con.PutText(" Your Input: ");
 }
 

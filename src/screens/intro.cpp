@@ -13,7 +13,6 @@ constexpr int kTitleColor = color::kYellow;
 constexpr int kFrameColor = color::kLightBlue;
 constexpr int kDotted = 0x0AAA;
 constexpr bool kFilled = true, kOutline = false;
-const console::KeyText kEsc = "\x1b", kEnter = "\r";
 
 // The seven boxes that stand for one lit pixel (column i, row j) of the small title: filled
 // blocks shaded row by row in the band from y 35, dotted outlines in the band from y 150, and
@@ -65,6 +64,8 @@ void ShowIntro(console::Console& con, rules::GameState& game, float& result) {
 
   MagnifiedTitle(con);
 
+  const console::KeyText esc = console::CharKey(console::code::kEsc);
+  const console::KeyText enter = console::CharKey(console::code::kEnter);
   ArmChoiceKeys(con, game);
   // Each pass reads one key first and acts on Esc or Enter only after all three tunes are
   // queued; a choice by F1 or F2 ends the loop at the test after the tune being queued.
@@ -76,7 +77,7 @@ void ShowIntro(console::Console& con, rules::GameState& game, float& result) {
     if (game.introChoice != 0) break;
     con.PlayMusic(kIntroTunes[2]);
     if (game.introChoice != 0) break;
-    if (k == kEsc || k == kEnter) break;
+    if (k == esc || k == enter) break;
   }
   EndChoice(con, game, result);
 }

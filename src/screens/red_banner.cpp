@@ -3,15 +3,17 @@
 
 #include <string>
 
+#include "screens/board_layout.h"
+
 namespace screens {
 
 void RedBanner(console::Console& con, int column, std::string_view text) {
   namespace color = console::color;
   con.SetColor(color::kWhite, color::kRed);
-  con.MoveCursor(25, 1, console::kHiddenCursor);
-  con.PutText(std::string(80, ' '));
+  con.MoveCursor(board::kStatusRow, 1, console::kHiddenCursor);
+  con.PutText(std::string(console::kCols, ' '));
   con.SetColor(color::kWhite);
-  con.MoveCursor(25, column);
+  con.MoveCursor(board::kStatusRow, column);
   con.PutText(text);
 }
 

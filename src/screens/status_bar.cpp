@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "screens/board_layout.h"
+
 namespace screens {
 namespace {
 
@@ -31,9 +33,9 @@ constexpr std::array<LegendText, 10> kLegend = {{
 
 void StatusBar(console::Console& con) {
   con.SetColor(color::kWhite, color::kBlue);
-  con.MoveCursor(25, 1);
-  con.PutText(std::string(80, ' '));
-  con.MoveCursor(25, 3);
+  con.MoveCursor(board::kStatusRow, 1);
+  con.PutText(std::string(console::kCols, ' '));
+  con.MoveCursor(board::kStatusRow, 3);
   for (const LegendText& part : kLegend) {
     con.SetColor(part.foreground);
     con.PutText(part.text);

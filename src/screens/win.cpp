@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "screens/board_layout.h"
 #include "screens/choice_keys.h"
 #include "screens/red_banner.h"
 #include "screens/status_bar.h"
@@ -29,7 +30,7 @@ int GreetingColor(console::Console& con) {
 }  // namespace
 
 void ShowWin(console::Console& con, rules::GameState& game, float& result) {
-  con.MoveCursor(6, 26, console::kHiddenCursor);
+  con.MoveCursor(board::kGreeting.row, board::kGreeting.column, console::kHiddenCursor);
   const std::string greeting_text = "Bravooo..... " + game.playerName;
   const int greeting_color = GreetingColor(con);
   for (const char c : greeting_text) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -241,6 +243,24 @@ TEST_F(ScreenFileTest, HeaderThenTheImageAndBackAgain) {
   ASSERT_EQ(bytes.size(), 4007u);
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 9),
             (std::vector<unsigned char>{0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F, 'H', 0x6F}));
+  EXPECT_EQ(s.Text(1, 1, 3), "Hi ");
+  EXPECT_EQ(s.Color(1, 2), 0x6F);
+}
+
+TEST(ConsoleTextImage, KeptInMemoryAsTheFileHoldsItAndBackAgain) {
+  std::array<std::uint8_t, kImageBytes> image{};
+  HeadlessSession s([&](Console& con) {
+    con.SetColor(15, 14);
+    con.PutText("Hi");
+    image = con.SaveTextImage();
+    con.ClearScreen();
+    con.LoadTextImage(image);
+  });
+  s.RunUntilWaiting();
+  s.RethrowError();
+  // Character byte, then color byte: white on background 14, which keeps its low three bits.
+  EXPECT_EQ(std::vector<unsigned char>(image.begin(), image.begin() + 4),
+            (std::vector<unsigned char>{'H', 0x6F, 'i', 0x6F}));
   EXPECT_EQ(s.Text(1, 1, 3), "Hi ");
   EXPECT_EQ(s.Color(1, 2), 0x6F);
 }

@@ -7,7 +7,8 @@ Usage: test_terminal.py path/to/tarvo
 Types a name and a guess, asks to quit and confirms, then checks that the terminal is left as
 it was found: the same tty modes, no alternate screen, and the last screen still in view.
 Keys typed while the terminal is too small, and shows its notice instead of the board, are
-dropped: the player cannot see what they would do.
+dropped: the player cannot see what they would do. Shift+F1 to F4 and Alt+1 to Alt+4 are F1 to
+F4, for the terminals that keep the function keys.
 """
 
 import array
@@ -107,6 +108,28 @@ def keys_under_the_size_notice_are_dropped(tmux, work, tarvo):
     quit_from_board(tmux, work)
 
 
+def function_keys_the_second_way(tmux, work, tarvo):
+    start_on_board(tmux, work, tarvo, "--mute")
+    wait_until("the name entry", lambda: at(tmux.lines(), 3, 4, 12) == " Your Name: ", tmux)
+    tmux.keys("Ann", literal=True)
+    tmux.keys("Enter")
+    wait_until("the guess entry", lambda: at(tmux.lines(), 5, 3, 13) == " Your Input: ", tmux)
+    # Shift+F2 pauses, as F2 does; any key goes on.
+    tmux.keys("S-F2")
+    wait_until("the pause", lambda: at(tmux.lines(), 25, 36, 11) == " PAUSED....", tmux)
+    tmux.keys("x", literal=True)
+    wait_until("the end of the pause", lambda: at(tmux.lines(), 25, 36, 11) != " PAUSED....", tmux)
+    # Alt+3 asks to snitch, as F3 does; Alt+Y does not answer, N does.
+    tmux.keys("M-3")
+    wait_until("the snitch confirmation",
+               lambda: at(tmux.lines(), 25, 21, 14) == "Are you sure ?", tmux)
+    tmux.keys("M-y", "n")
+    wait_until("the status bar again", lambda: at(tmux.lines(), 25, 21, 14) != "Are you sure ?",
+               tmux)
+    check(at(tmux.lines(), 4, 16, 4) == "\u25a0" * 4, "Alt+Y answered yes: the secret shows")
+    quit_from_board(tmux, work)
+
+
 def main():
     def on_own_server(run):
         def case(work, tarvo):
@@ -118,7 +141,8 @@ def main():
         return case
 
     return cases_main(__doc__, "tarvo-e2e-",
-                      [on_own_server(run), on_own_server(keys_under_the_size_notice_are_dropped)])
+                      [on_own_server(run), on_own_server(keys_under_the_size_notice_are_dropped),
+                       on_own_server(function_keys_the_second_way)])
 
 
 if __name__ == "__main__":

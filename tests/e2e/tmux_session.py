@@ -3,12 +3,13 @@
 back as text and as colors. Shared by the end-to-end tests."""
 
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from screen_colors import screen_cells
 
 DEADLINE = 10.0  # seconds to wait for anything to show
 
@@ -47,7 +48,7 @@ class Tmux:
     def colored_rows(self):
         """(character, foreground, background) per cell of every row."""
         text = self.run("capture-pane", "-p", "-e", "-N", "-t", "game")
-        return cell_colors(text.split("\n")[:25])
+        return screen_cells(text.split("\n")[:25], carry_over=True)
 
     def show(self, fmt):
         return self.run("display-message", "-p", "-t", "game", fmt).strip()
@@ -101,53 +102,6 @@ def wait_until(what, check, tmux, deadline=DEADLINE):
             screen = "\n".join(tmux.lines())
             raise Failure(f"timed out waiting for {what}; the screen:\n{screen}")
         time.sleep(0.05)
-
-
-SGR = re.compile(r"\x1b\[([0-9;]*)m")
-
-
-def cell_colors(colored_lines):
-    """The cells of lines captured with -e; tmux carries colors over from line to line."""
-    rows = []
-    fg, bg = None, None
-    for colored_line in colored_lines:
-        cells, fg, bg = line_colors(colored_line, fg, bg)
-        rows.append(cells)
-    return rows
-
-
-def line_colors(colored_line, fg, bg):
-    cells = []
-    pos = 0
-    while pos < len(colored_line):
-        m = SGR.match(colored_line, pos)
-        if m:
-            params = [int(p) if p else 0 for p in m.group(1).split(";")]
-            i = 0
-            while i < len(params):
-                p = params[i]
-                if p == 0:
-                    fg, bg = None, None
-                elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
-                    if p == 38:
-                        fg = params[i + 2]
-                    else:
-                        bg = params[i + 2]
-                    i += 2
-                elif p == 39:
-                    fg = None
-                elif p == 49:
-                    bg = None
-                i += 1
-            pos = m.end()
-            continue
-        if colored_line[pos] == "\x1b":  # some other sequence: skip it
-            end = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]").match(colored_line, pos)
-            pos = end.end() if end else pos + 1
-            continue
-        cells.append((colored_line[pos], fg, bg))
-        pos += 1
-    return cells, fg, bg
 
 
 def check(condition, message):

@@ -5,11 +5,12 @@ xterm's own print action (its text with colors) and screenshots with ImageMagick
 Shared by the end-to-end tests of real terminals and by tools/terminal-gallery."""
 
 import os
-import re
 import shutil
 import signal
 import subprocess
 import time
+
+from screen_colors import screen_cells
 
 DEADLINE = 60.0  # a loaded machine (a sanitizer build on two cores) starts windows slowly
 TOOLS = ("Xvfb", "xdotool", "import")
@@ -179,43 +180,11 @@ def xterm_command(*extra):
     return command
 
 
-SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-
-
 def parse_print(text):
     """xterm's printed screen as rows of (character, foreground, background), the colors as
-    256-color numbers or None for the defaults."""
-    rows = []
-    for line in text.split("\n"):
-        line = line.rstrip("\r").replace("\x1b#5", "")
-        cells, fg, bg, pos = [], None, None, 0
-        while pos < len(line):
-            m = SGR.match(line, pos)
-            if m:
-                params = re.split("[;:]", m.group(1)) if m.group(1) else ["0"]
-                params = [int(p) if p else 0 for p in params]
-                i = 0
-                while i < len(params):
-                    p = params[i]
-                    if p == 0:
-                        fg, bg = None, None
-                    elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
-                        if p == 38:
-                            fg = params[i + 2]
-                        else:
-                            bg = params[i + 2]
-                        i += 2
-                    elif 30 <= p <= 37:
-                        fg = p - 30
-                    elif 40 <= p <= 47:
-                        bg = p - 40
-                    i += 1
-                pos = m.end()
-                continue
-            cells.append((line[pos], fg, bg))
-            pos += 1
-        rows.append(cells)
-    return rows[:25]
+    256-color numbers or None for the defaults; each printed line starts from the defaults."""
+    lines = [line.rstrip("\r") for line in text.split("\n")]
+    return screen_cells(lines, carry_over=False)[:25]
 
 
 def xterm_screen(terminal):

@@ -5,9 +5,13 @@
 
 #include "console/sound_sink.h"
 #include "hosts/headless/headless_session.h"
+#include "support/board_text.h"
 
 namespace flow {
 namespace {
+
+using testing_support::TextAt;
+namespace board = screens::board;
 
 using console::FunctionKey;
 using std::chrono::milliseconds;
@@ -81,14 +85,14 @@ TEST_F(GameTest, AMarkerThatCannotBeReadOrStoredShowsTheIntroAndTheGameGoesOn) {
 
 TEST_F(GameTest, BoardWaitsForEntryAtRowFiveColumnSixteen) {
   StartWithName();
-  EXPECT_EQ(s().Text(3, 16, 3), "Ann");
+  EXPECT_EQ(TextAt(s(), board::kNameField, 3), "Ann");
   EXPECT_EQ(s().Text(5, 3, 13), " Your Input: ");
   EXPECT_EQ(s().Screen().RawRow(), 5);
   EXPECT_EQ(s().Screen().RawCol(), 16);
   EXPECT_EQ(game_.secretText.size(), 4u);
   s().Type("12");
   s().RunUntilWaiting();
-  EXPECT_EQ(s().Text(5, 16, 2), "12");
+  EXPECT_EQ(TextAt(s(), board::kEntryField, 2), "12");
   EXPECT_EQ(s().Color(5, 16), 0x6F);  // white on brown
 }
 
@@ -98,9 +102,9 @@ TEST_F(GameTest, EmptyEntryAndShortOrLetteredGuessesCountNothing) {
     s().Type(entry);
     s().RunUntilWaiting();
     EXPECT_EQ(game_.tryCount, 0) << entry;
-    EXPECT_EQ(s().Text(5, 52, 1), "0");
+    EXPECT_EQ(TextAt(s(), board::kTryCount, 1), "0");
     EXPECT_EQ(s().Text(8, 1, 20), std::string(20, ' '));
-    EXPECT_EQ(s().Text(5, 16, 5), "     ");
+    EXPECT_EQ(TextAt(s(), board::kEntryField, 5), "     ");
   }
 }
 
@@ -155,10 +159,10 @@ TEST_F(GameTest, IntroNowShowsTheTitleScreenThoughTheMarkerSaysItWasShown) {
 
 TEST_F(GameTest, ClockAfterElapsedRunsWhileTyping) {
   StartWithName();
-  EXPECT_EQ(s().Text(4, 52, 8), "        ");  // blank for about a second
+  EXPECT_EQ(TextAt(s(), board::kClock, 8), "        ");  // blank for about a second
   s().Type("1");
   s().Advance(seconds(1));
-  EXPECT_EQ(s().Text(4, 52, 8).substr(0, 6), "10:15:");
+  EXPECT_EQ(TextAt(s(), board::kClock, 8).substr(0, 6), "10:15:");
   EXPECT_EQ(s().Screen().RawRow(), 5);  // the typing cursor stays in the field
   EXPECT_EQ(s().Screen().RawCol(), 17);
 }
@@ -169,19 +173,19 @@ TEST_F(GameTest, ResetConfirmedStartsANewGameKeepingTheName) {
   EXPECT_EQ(game_.tryCount, 1);
   Keys({FunctionKey(4), "Y"});
   EXPECT_EQ(game_.tryCount, 0);
-  EXPECT_EQ(s().Text(3, 16, 3), "Ann");
+  EXPECT_EQ(TextAt(s(), board::kNameField, 3), "Ann");
   EXPECT_EQ(s().Text(8, 1, 20), std::string(20, ' '));
-  EXPECT_EQ(s().Text(5, 52, 1), "0");
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 1), "0");
   EXPECT_EQ(s().Screen().RawRow(), 5);
 }
 
 TEST_F(GameTest, SnitchConfirmedShowsTheSecretOverTheBlocks) {
   StartWithName();
-  EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+  EXPECT_EQ(TextAt(s(), board::kSecret, 4), "\xFE\xFE\xFE\xFE");
   Keys({FunctionKey(3), "n"});
-  EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+  EXPECT_EQ(TextAt(s(), board::kSecret, 4), "\xFE\xFE\xFE\xFE");
   Keys({FunctionKey(3), "y"});
-  EXPECT_EQ(s().Text(4, 16, 4), game_.secretText);
+  EXPECT_EQ(TextAt(s(), board::kSecret, 4), game_.secretText);
 }
 
 TEST_F(GameTest, FunctionKeysOnAFullFieldDoNothing) {
@@ -200,9 +204,9 @@ TEST_F(GameTest, PauseSetsTheClockBackToItsStart) {
   s().Advance(seconds(60));
   Keys({"q"});
   EXPECT_EQ(s().Text(25, 3, 2), "F1");
-  const std::string shown = s().Text(4, 52, 8);
+  const std::string shown = TextAt(s(), board::kClock, 8);
   s().Advance(milliseconds(10));
-  EXPECT_EQ(s().Text(4, 52, 8), shown);
+  EXPECT_EQ(TextAt(s(), board::kClock, 8), shown);
   EXPECT_EQ(game_.pausedClock, shown);
 }
 
@@ -212,11 +216,11 @@ TEST_F(GameTest, WinningGuessRevealsTheSecretAndF1StartsAnotherGame) {
   s().Type(game_.secretText + "\r");
   s().RunFor(seconds(10));  // the win screen's tune plays until F1 or F2
   EXPECT_EQ(game_.tryCount, 1);
-  EXPECT_EQ(s().Text(4, 16, 4), game_.secretText);
+  EXPECT_EQ(TextAt(s(), board::kSecret, 4), game_.secretText);
   EXPECT_EQ(s().Text(8, 29, 5), "+ 4  ");
   Keys({FunctionKey(1)});
   EXPECT_EQ(game_.tryCount, 0);
-  EXPECT_EQ(s().Text(4, 16, 4), "\xFE\xFE\xFE\xFE");
+  EXPECT_EQ(TextAt(s(), board::kSecret, 4), "\xFE\xFE\xFE\xFE");
 }
 
 TEST_F(GameTest, WinningGuessSoundsTheRisingSweepThenTenFallingSweeps) {

@@ -21,10 +21,14 @@
 #include "flow/game.h"
 #include "hosts/headless/headless_session.h"
 #include "screens/board.h"
+#include "support/board_text.h"
 #include "support/scratch_folder.h"
 
 namespace flow {
 namespace {
+
+using testing_support::TextAt;
+namespace board = screens::board;
 
 namespace fs = std::filesystem;
 using console::FunctionKey;
@@ -292,7 +296,7 @@ TEST_F(HelpTest, F1OnTheBoardReturnsToTheEntry) {
   s().RunUntilWaiting();
   s().RethrowError();
   EXPECT_EQ(s().Host().Programs().size(), 1u);
-  EXPECT_EQ(s().Text(5, 16, 5), "     ");
+  EXPECT_EQ(TextAt(s(), board::kEntryField, 5), "     ");
   EXPECT_EQ(s().Screen().RawRow(), 5);
   EXPECT_EQ(s().Screen().RawCol(), 16);
   const std::string guess = game_.secretText == "1234" ? "5678" : "1234";
@@ -308,7 +312,7 @@ TEST_F(HelpTest, ClockJumpsToTheCurrentTimeAfterALongViewerRun) {
   s().Host().SetMarker(67);
   s().Type("Ann\r");
   s().Advance(seconds(2));
-  const int before = ClockSeconds(s().Text(4, 52, 8));
+  const int before = ClockSeconds(TextAt(s(), board::kClock, 8));
   // The player reads the help for a minute.
   s().Host().OnProgram([this](const std::vector<std::string>&) {
     s().Host().WaitUntil(s().Host().Now() + seconds(60), console::TimeSource::WaitFor::kSound);
@@ -318,7 +322,7 @@ TEST_F(HelpTest, ClockJumpsToTheCurrentTimeAfterALongViewerRun) {
   s().RunUntilWaiting();
   s().Advance(seconds(1));
   s().RethrowError();
-  const int after = ClockSeconds(s().Text(4, 52, 8));
+  const int after = ClockSeconds(TextAt(s(), board::kClock, 8));
   EXPECT_GE(after - before, 60);
   EXPECT_LE(after - before, 62);
   EXPECT_EQ(s().Screen().RawRow(), 5);  // the clock puts the cursor back into the field

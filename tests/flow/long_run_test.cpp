@@ -20,6 +20,7 @@
 
 #include "flow/game.h"
 #include "hosts/headless/headless_session.h"
+#include "support/board_text.h"
 #include "support/scratch_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -41,6 +42,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace flow {
 namespace {
+
+using testing_support::TextAt;
+namespace board = screens::board;
 
 namespace fs = std::filesystem;
 using console::FunctionKey;
@@ -105,7 +109,7 @@ class LongRunTest : public testing::Test {
     s().Host().SetMarker(kIntroShown);
     s().Type("Ann\r");
     s().RunUntilWaiting();
-    ASSERT_EQ(s().Text(3, 16, 3), "Ann");
+    ASSERT_EQ(TextAt(s(), board::kNameField, 3), "Ann");
   }
   void Keys(std::initializer_list<KeyText> keys) {
     for (const auto& key : keys) s().Press(key);
@@ -114,10 +118,11 @@ class LongRunTest : public testing::Test {
   // The clock field after "Elapsed : ", every value it shows in order while virtual time runs
   // on by `span` in steps of 50 ms.
   std::vector<std::string> ClockFieldOver(Nanos span) {
-    std::vector<std::string> shown{s().Text(4, 52, 8)};
+    std::vector<std::string> shown{TextAt(s(), board::kClock, 8)};
     for (Nanos t{0}; t < span; t += milliseconds(50)) {
       s().Advance(milliseconds(50));
-      if (s().Text(4, 52, 8) != shown.back()) shown.push_back(s().Text(4, 52, 8));
+      if (TextAt(s(), board::kClock, 8) != shown.back())
+        shown.push_back(TextAt(s(), board::kClock, 8));
     }
     return shown;
   }
@@ -328,9 +333,9 @@ TEST_F(LongRunTest, ADayOfRandomPlayNeitherStopsNorGrows) {
   const std::string miss = game_.secretText.substr(1) + game_.secretText.substr(0, 1);
   s().Type("\r" + miss + "\r");
   s().Advance(seconds(3));
-  const std::string clock = s().Text(4, 52, 8);
+  const std::string clock = TextAt(s(), board::kClock, 8);
   s().Advance(seconds(3));
-  EXPECT_NE(s().Text(4, 52, 8), clock);
+  EXPECT_NE(TextAt(s(), board::kClock, 8), clock);
   // After two hours every path has run, and the other 22 hours hold on to nothing more: the
   // heap grows by less than 64 bytes a guess on average (so a leak of a kilobyte a guess is
   // plain), a little allowed for the host's record of the programs it ran.
@@ -451,7 +456,8 @@ TEST_F(LongRunTest, PauseAcrossMidnightSetsTheClockBackAndRunsIntoTheNewDay) {
   ASSERT_EQ(paused.substr(0, 6), "23:59:");
   s().Advance(seconds(90));  // the host's day has turned meanwhile
   Keys({"x"});
-  EXPECT_EQ(s().Text(4, 52, 8), paused);  // the catch-up tick shows where the pause began
+  EXPECT_EQ(TextAt(s(), board::kClock, 8),
+            paused);  // the catch-up tick shows where the pause began
   const std::vector<std::string> shown = ClockFieldOver(seconds(25));
   ExpectSecondBySecond(shown);
   EXPECT_EQ(shown.front(), paused);

@@ -10,8 +10,8 @@
 #include "console/key_text.h"
 #include "flow/clock_tick.h"
 #include "fuzz_support.h"
-#include "rules/enter_line.h"
 #include "rules/game_state.h"
+#include "screens/enter_line.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     float row = static_cast<float>(field.row), column = static_cast<float>(field.column);
     float max_length = static_cast<float>(field.max_length);
     try {
-      rules::EnterLine(m.con, text, row, column, max_length);
+      screens::EnterLine(m.con, text, row, column, max_length);
     } catch (const console::FatalError& error) {
       std::fprintf(stderr, "refused: %s\n", error.what());
       fuzz::Expect(false, "EnterLine made the console refuse a request");

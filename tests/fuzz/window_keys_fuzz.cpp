@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The window host's key mapping fed SDL's two kinds of key events, presses and typed text, in
 // any mix: every key the game gets is a PC key text; F1 to F12 without modifiers are the PC's
-// F1 to F12; typed text gives at most one key per character and keeps printable ASCII as it
-// is; a press that meant a key or a window command (or was made with Ctrl) swallows the text
-// that comes after it, and a press that meant nothing lets it through.
+// F1 to F12, and F1 to F4 with Shift alone the same; typed text gives at most one key per
+// character and keeps printable ASCII as it is; a press that meant a key or a window command
+// (or was made with Ctrl, or with the left Alt) swallows the text that comes after it; the
+// right Alt alone lets it through or turns one character of it into its Alt combination; and
+// a press that meant nothing lets it through.
 
 #include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/key_text.h"
@@ -44,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider in(data, size);
   KeyTranslator translator;
   bool last_press_meant_something = false;
+  bool right_alt_waits = false;  // for the text that tells Alt from AltGr
   bool pressed_yet = false;
   while (in.remaining_bytes() > 0) {
     if (in.ConsumeBool()) {
@@ -68,13 +72,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Expect(press.key == console::FunctionKey(scancode - SDL_SCANCODE_F1 + 1),
                      "F1-F12 mapped wrongly");
       }
-      last_press_meant_something = press.command != WindowCommand::kNone || press.key ||
-                                   ((mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0);
+      const bool shift_only = (mod & (KMOD_CTRL | KMOD_ALT)) == 0;
+      if (shift_only && scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F4) {
+        fuzz::Expect(press.key == console::FunctionKey(scancode - SDL_SCANCODE_F1 + 1),
+                     "F1-F4 with Shift are not F1-F4");
+      }
+      const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & KMOD_ALT) != 0;
+      const bool left_alt = (mod & KMOD_LALT) != 0 && !ctrl && (mod & KMOD_MODE) == 0;
+      const bool right_alt_alone =
+          (mod & KMOD_RALT) != 0 && (mod & (KMOD_LALT | KMOD_CTRL | KMOD_MODE)) == 0;
+      last_press_meant_something =
+          press.command != WindowCommand::kNone || press.key || (ctrl && !alt) || left_alt;
+      right_alt_waits = !last_press_meant_something && right_alt_alone;
       pressed_yet = true;
     } else {
       const std::string text = in.ConsumeRandomLengthString(16);
       const std::vector<console::KeyText> keys = translator.Typed(text);
       const std::vector<console::KeyText> all = console::window::KeysFromText(text);
+      const bool right_alt_waited = std::exchange(right_alt_waits, false);  // one text ends it
       fuzz::Expect(all.size() <= Characters(text), "more keys than characters typed");
       for (const auto& key : all) {
         ExpectKeyText(key);
@@ -82,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (pressed_yet && last_press_meant_something) {
         fuzz::Expect(keys.empty(), "the text of a press that meant a key typed it again");
+      } else if (right_alt_waited && keys != all) {
+        fuzz::Expect(keys.size() == 1 && keys[0].size() == 2,
+                     "the right Alt's text is neither typed nor one Alt combination");
+        ExpectKeyText(keys[0]);
       } else {
         fuzz::Expect(keys == all, "text after a press that meant nothing was not typed");
       }

@@ -12,9 +12,12 @@
 #include "console/random.h"
 #include "hosts/headless/headless_session.h"
 #include "screens/status_bar.h"
+#include "support/board_text.h"
 
 namespace screens {
 namespace {
+
+using testing_support::TextAt;
 
 using console::FunctionKey;
 using std::chrono::seconds;
@@ -87,7 +90,7 @@ TEST_F(WinTest, GreetingAtRowSixInOneBlinkingColorFrom25To31) {
     KeyAt(seconds(1), FunctionKey(1));
     RunTo(seconds(6));
     ASSERT_TRUE(returned_) << seed;
-    EXPECT_EQ(s().Text(6, 26, 17), "Bravooo..... Ann ");
+    EXPECT_EQ(TextAt(s(), board::kGreeting, 17), "Bravooo..... Ann ");
     // The color byte of a blinking foreground f on background 14: 0x80 + 0x60 + f - 16.
     const std::uint8_t byte = s().Color(6, 26);
     ASSERT_EQ(byte & 0xF0, 0xE0) << seed;
@@ -111,7 +114,7 @@ TEST_F(WinTest, GreetingAtRowSixInOneBlinkingColorFrom25To31) {
 TEST_F(WinTest, EmptyNameGivesTheThirteenCharacterGreetingAlone) {
   Start("");
   RunTo(seconds(1));
-  EXPECT_EQ(s().Text(6, 26, 13), "Bravooo..... ");
+  EXPECT_EQ(TextAt(s(), board::kGreeting, 13), "Bravooo..... ");
   EXPECT_NE(s().Color(6, 38) & 0x80, 0);
   EXPECT_EQ(s().Color(6, 39), kBoardColor);
   EXPECT_FALSE(s().Screen().Cursor().visible);

@@ -53,7 +53,6 @@ class HeadlessHost final : public Host, public TimeSource {
     limit_ = limit;
     stop_anywhere_ = stop_anywhere;
   }
-  Nanos Limit() const { return limit_; }
   // Called where a wait for a key would pass the limit; the session parks the game there.
   void OnLimit(std::function<void()> park) { park_ = std::move(park); }
   // After this, the next event check ends the program as a signal would.

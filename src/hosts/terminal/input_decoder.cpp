@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/input_decoder.h"
 
-#include "hosts/terminal/pc_keys.h"
+#include <algorithm>
+
+#include "console/pc_keyboard.h"
+#include "console/utf8.h"
+#include "hosts/terminal/modifier_parameter.h"
 
 namespace console {
 namespace {
@@ -95,36 +99,19 @@ unsigned char ByteAt(std::string_view data, std::size_t i) {
   return static_cast<unsigned char>(data[i]);
 }
 
-// A UTF-8 character at the front: its code point and length, incomplete, or invalid (drop 1).
+// A UTF-8 character at the front: its code point and length, incomplete, or invalid (the
+// bytes up to the one that broke it are dropped, and that byte starts afresh).
 Parsed Utf8(std::string_view data, std::size_t from, Modifiers mods) {
-  const unsigned char lead = ByteAt(data, from);
-  std::size_t count = 0;
-  char32_t value = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    count = 1;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    count = 2;
-    value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    count = 3;
-    value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return Drop(from + 1);
+  const Utf8Sequence sequence = DecodeUtf8(data, from);
+  switch (sequence.kind) {
+    case Utf8Sequence::Kind::kCharacter:
+      return Char(sequence.code, from + sequence.length, mods);
+    case Utf8Sequence::Kind::kIncomplete:
+      return Incomplete();
+    case Utf8Sequence::Kind::kInvalid:
+      break;
   }
-  for (std::size_t k = 1; k <= count; ++k) {
-    if (from + k >= data.size()) return Incomplete();
-    const unsigned char b = ByteAt(data, from + k);
-    const bool ok = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-    if (!ok) return Drop(from + k);  // the invalid byte starts afresh
-    value = value << 6 | (b & 0x3F);
-  }
-  return Char(value, from + count + 1, mods);
+  return Drop(from + sequence.length);
 }
 
 // The numbers of a parameter string "1;5" (a sub-parameter after ':' is left out; an empty
@@ -152,8 +139,9 @@ int NumberAt(const std::vector<int>& numbers, std::size_t i, int fallback) {
   return i < numbers.size() && numbers[i] != 0 ? numbers[i] : fallback;
 }
 
-// The keys of the VT220's ESC [ n ~ (and rxvt's endings $ ^ @ for Shift, Ctrl, Ctrl+Shift).
-Parsed TildeKey(int n, Modifiers mods, std::size_t length) {
+// The keys of the VT220's ESC [ n ~ (and rxvt's endings $ ^ @ for Shift, Ctrl, Ctrl+Shift);
+// with `shifted_from_25`, 25 and beyond are Shift with F3 to F10.
+Parsed TildeKey(int n, Modifiers mods, std::size_t length, bool shifted_from_25) {
   switch (n) {
     case 1:
     case 7:
@@ -175,7 +163,7 @@ Parsed TildeKey(int n, Modifiers mods, std::size_t length) {
   if (n >= 11 && n <= 15) return Function(n - 10, length, mods);
   if (n >= 17 && n <= 21) return Function(n - 11, length, mods);
   if (n == 23 || n == 24) return Function(n - 12, length, mods);
-  // rxvt's Shift+F3 to Shift+F10.
+  if (!shifted_from_25) return Drop(length);  // F13 and beyond
   static constexpr int kShifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
   for (int i = 0; i < 8; ++i) {
     if (kShifted[i] == n) return Function(i + 3, length, Modifiers{true, mods.alt, mods.ctrl});
@@ -262,6 +250,8 @@ class Parser {
   Parsed Front() { return At(0); }
 
  private:
+  bool shifted_from_25() const { return options_.shifted_function_keys_from_25; }
+
   Parsed At(std::size_t from) {
     const unsigned char c = ByteAt(data_, from);
     if (c == kEsc) return Escape(from);
@@ -360,13 +350,13 @@ class Parser {
         if (n[0] == 27 && n.size() >= 3) {  // xterm's modifyOtherKeys: 27 ; modifiers ; code ~
           return KittyKey(n[2], ModifiersOfParameter(n[1]), end);
         }
-        return TildeKey(n[0], mods, end);
+        return TildeKey(n[0], mods, end, shifted_from_25());
       case '$':
-        return TildeKey(n[0], Modifiers{true, false, false}, end);
+        return TildeKey(n[0], Modifiers{true, false, false}, end, shifted_from_25());
       case '^':
-        return TildeKey(n[0], Modifiers{false, false, true}, end);
+        return TildeKey(n[0], Modifiers{false, false, true}, end, shifted_from_25());
       case '@':
-        return TildeKey(n[0], Modifiers{true, false, true}, end);
+        return TildeKey(n[0], Modifiers{true, false, true}, end, shifted_from_25());
       case 'A':
         return Named(NamedKey::kUp, end, mods);
       case 'B':
@@ -459,6 +449,44 @@ class Parser {
 
 }  // namespace
 
+namespace {
+
+// How many of the bytes from `from` on arrived within `wait` of the first of them.
+std::size_t InTime(const std::vector<Nanos>& when, std::size_t from, Nanos wait) {
+  const auto first = when.begin() + static_cast<std::ptrdiff_t>(from);
+  return static_cast<std::size_t>(std::lower_bound(first, when.end(), *first + wait) - first);
+}
+
+// What the bytes from `from` on begin with, as far as the bytes that arrived in time make it
+// out: a decision, or none yet until `deadline`.
+struct Front {
+  std::optional<Parsed> decided;
+  Nanos deadline{};
+};
+
+Front FrontAt(const InputDecoder::Options& options, std::string_view bytes,
+              const std::vector<Nanos>& when, std::size_t from, Nanos now) {
+  const auto parse = [&](Nanos wait, bool timed_out) {
+    return Parser(options, bytes.substr(from, InTime(when, from, wait)), timed_out).Front();
+  };
+  Nanos wait = InputDecoder::kEscapeWait;
+  Parsed parsed = parse(wait, false);
+  if (parsed.kind == Parsed::Kind::kIncomplete && parsed.string) {
+    wait = InputDecoder::kStringWait;
+    parsed = parse(wait, false);
+  }
+  if (parsed.kind != Parsed::Kind::kIncomplete) return Front{parsed, when[from]};
+  const Nanos deadline = when[from] + wait;
+  // A byte that came after the wait belongs to no sequence begun before it.
+  const bool later_bytes = from + InTime(when, from, wait) < bytes.size();
+  if (!later_bytes && now < deadline) return Front{std::nullopt, deadline};
+  parsed = parse(wait, true);
+  if (parsed.kind == Parsed::Kind::kIncomplete) parsed = Drop(InTime(when, from, wait));
+  return Front{parsed, deadline};
+}
+
+}  // namespace
+
 void InputDecoder::Feed(std::string_view bytes, Nanos now) {
   bytes_.append(bytes);
   when_.insert(when_.end(), bytes.size(), now);
@@ -467,21 +495,16 @@ void InputDecoder::Feed(std::string_view bytes, Nanos now) {
 void InputDecoder::Take(Nanos now, std::vector<InputEvent>& out) {
   std::size_t done = 0;
   while (done < bytes_.size()) {
-    const std::string_view rest = std::string_view(bytes_).substr(done);
-    Parsed parsed = Parser(options_, rest, false).Front();
-    if (parsed.kind == Parsed::Kind::kIncomplete) {
-      if (now - when_[done] < (parsed.string ? kStringWait : kEscapeWait)) break;
-      parsed = Parser(options_, rest, true).Front();
-      if (parsed.kind == Parsed::Kind::kIncomplete) parsed = Drop(rest.size());
+    std::optional<Parsed> parsed = FrontAt(options_, bytes_, when_, done, now).decided;
+    if (!parsed) break;
+    if (parsed->kind == Parsed::Kind::kKey) {
+      if (auto key = ToPc(parsed->key)) out.emplace_back(std::move(*key));
+    } else if (parsed->kind == Parsed::Kind::kReadyKey) {
+      out.emplace_back(std::move(parsed->ready));
+    } else if (parsed->kind == Parsed::Kind::kReply) {
+      out.emplace_back(std::move(parsed->reply));
     }
-    if (parsed.kind == Parsed::Kind::kKey) {
-      if (auto key = ToPc(parsed.key)) out.emplace_back(std::move(*key));
-    } else if (parsed.kind == Parsed::Kind::kReadyKey) {
-      out.emplace_back(std::move(parsed.ready));
-    } else if (parsed.kind == Parsed::Kind::kReply) {
-      out.emplace_back(std::move(parsed.reply));
-    }
-    done += parsed.length;
+    done += parsed->length;
   }
   bytes_.erase(0, done);
   when_.erase(when_.begin(), when_.begin() + static_cast<std::ptrdiff_t>(done));
@@ -489,9 +512,8 @@ void InputDecoder::Take(Nanos now, std::vector<InputEvent>& out) {
 
 std::optional<Nanos> InputDecoder::Deadline() const {
   if (bytes_.empty()) return std::nullopt;
-  const Parsed front = Parser(options_, bytes_, false).Front();
-  if (front.kind != Parsed::Kind::kIncomplete) return when_.front();  // decided already
-  return when_.front() + (front.string ? kStringWait : kEscapeWait);
+  const Front front = FrontAt(options_, bytes_, when_, 0, when_.front());
+  return front.decided ? when_.front() : front.deadline;  // decided already: due at once
 }
 
 }  // namespace console

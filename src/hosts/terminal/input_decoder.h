@@ -3,6 +3,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +37,12 @@ struct TerminalReply {
 using InputEvent = std::variant<KeyText, TerminalReply>;
 
 // Turns the bytes the terminal sends into the PC's keys and the terminal's replies. Time is
-// an input: an Esc alone, or the start of a sequence that does not go on, is decided only
-// once kEscapeWait has passed since its first byte arrived with nothing completing it (a
-// string reply gets kStringWait); bytes that arrive together decide at once. So Alt with a
-// key (Esc and the key together) is the Alt combination, never Esc and then the key.
+// an input, and each byte carries the time it arrived: a sequence is made only of bytes that
+// arrived within kEscapeWait of its first byte (kStringWait for a string reply). An Esc
+// alone, or the start of a sequence that does not go on, is decided once that wait has
+// passed, or at once when a byte arrived after it; bytes that arrive together decide at
+// once. So Alt with a key (Esc and the key together) is the Alt combination, and Esc then a
+// key typed after it are Esc and the key, however late the bytes are taken.
 //
 // Understood: the cursor, editing and function keys in the forms of xterm, the VT100 and
 // VT220, rxvt and the Linux console, with xterm's modifier parameters; the keypad in numeric
@@ -61,6 +64,10 @@ class InputDecoder {
     // The Linux console's keypad in application mode: ESC O P to S are Num Lock, /, * and -,
     // ESC O l is +, where other terminals send F1 to F4 and the comma.
     bool linux_keypad = false;
+    // ESC [ 25 ~ to ESC [ 34 ~ are Shift with F3 to F10, as rxvt and the Linux console send
+    // them (their Shift with F1 and F2 send F11's and F12's own ESC [ 23 ~ and ESC [ 24 ~);
+    // elsewhere they are F13 and beyond, keys the PC lacks.
+    bool shifted_function_keys_from_25 = false;
     // Sequences of the terminal's own description that no rule here knows, with their keys.
     std::vector<std::pair<std::string, KeyText>> extra_keys;
   };
@@ -68,12 +75,14 @@ class InputDecoder {
   InputDecoder() = default;
   explicit InputDecoder(Options options) : options_(std::move(options)) {}
 
-  // Bytes read from the terminal at `now`.
+  // Bytes that arrived from the terminal at `now` (not before the bytes fed so far).
   void Feed(std::string_view bytes, Nanos now);
   // Appends the events decided by `now`, oldest first.
   void Take(Nanos now, std::vector<InputEvent>& out);
   // When the bytes waiting undecided will be decided with nothing more arriving, if any wait.
   std::optional<Nanos> Deadline() const;
+  // How many bytes are fed and not yet decided.
+  std::size_t Waiting() const { return bytes_.size(); }
 
  private:
   Options options_;

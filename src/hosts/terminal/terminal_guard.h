@@ -36,7 +36,6 @@ class TerminalGuard {
   // Strings that turn further modes on when entering and off when leaving (both sent as
   // given); from the next Enter() on, or now if entered.
   void AddModes(TerminalWriter& writer, const std::string& on, const std::string& off);
-  bool Entered() const { return entered_; }
 
   // The strings of the terminal's description at this depth.
   ControlStrings Strings(ColorDepth depth) const;

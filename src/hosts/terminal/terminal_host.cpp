@@ -15,6 +15,7 @@
 #include "console/vocabulary.h"
 #include "hosts/common/blink_timing.h"
 #include "hosts/terminal/final_screen.h"
+#include "hosts/terminal/input_reader.h"
 #include "hosts/terminal/size_notice.h"
 
 #define NCURSES_NOMACROS
@@ -69,6 +70,8 @@ InputDecoder::Options DecoderOptions(const TerminalGuard& guard) {
     }
   }
   options.linux_keypad = guard.Type().rfind("linux", 0) == 0;
+  options.shifted_function_keys_from_25 =
+      options.linux_keypad || guard.Type().rfind("rxvt", 0) == 0;
   options.extra_keys = TerminfoKeys();
   return options;
 }
@@ -149,7 +152,15 @@ void TerminalHost::Decode() {
   decoder_.Take(Now(), events);
   for (auto& event : events) {
     if (auto* key = std::get_if<KeyText>(&event)) {
-      decided_keys_.push_back(std::move(*key));
+      // The kitty keyboard protocol sends Ctrl+C and Ctrl+Z as keys, where the terminal
+      // would otherwise have raised their signals: they end and suspend the game all the same.
+      if (kitty_keyboard_ && *key == CharKey(3)) {
+        if (!EndRequests().Thrown()) EndRequests().Request(SIGINT);
+      } else if (kitty_keyboard_ && *key == CharKey(26)) {
+        std::raise(SIGTSTP);
+      } else {
+        decided_keys_.push_back(std::move(*key));
+      }
     } else {
       TakeReply(std::get<TerminalReply>(event));
     }
@@ -319,24 +330,33 @@ void TerminalHost::NoticeHangUp() {
 }
 
 void TerminalHost::ReadKeys() {
-  if (keyboard_ == nullptr) return;
+  // Everything that has arrived is read, as far as the host has room, so that each byte is
+  // stamped with the time it came and an Esc stays apart from a key typed after it.
   for (;;) {
-    // While the keyboard is full the input waits unread in the terminal.
-    // Keys typed while the size notice is up are dropped: the player cannot see what
-    // they would do.
-    while (!decided_keys_.empty() && !keyboard_->Full()) {
-      if (!TooSmall()) keyboard_->Press(decided_keys_.front());
-      decided_keys_.pop_front();
-    }
-    if (keyboard_->Full()) return;
     Decode();
-    if (!decided_keys_.empty()) continue;
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
-    char bytes[256];
-    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got <= 0) return;
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
+    PressKeys();
+    if (input_gone_ || !RoomForInput(decided_keys_.size(), decoder_)) return;
+    const ReadResult result = ReadArrived(STDIN_FILENO, decoder_, Now());
+    if (result == ReadResult::kGone) {
+      input_gone_ = true;
+      if (!EndRequests().Thrown()) EndRequests().Request(SIGHUP);  // the terminal went away
+      return;
+    }
+    if (result == ReadResult::kNothing) return;
+  }
+}
+
+void TerminalHost::PressKeys() {
+  if (keyboard_ == nullptr) return;
+  // Keys beyond what the keyboard takes wait here until there is room.
+  // Keys typed while the size notice is up are dropped: the player cannot see what they
+  // would do.
+  while (!decided_keys_.empty() && !keyboard_->Full()) {
+    if (!TooSmall()) {
+      keyboard_->Press(decided_keys_.front());
+      ++keys_pressed_;
+    }
+    decided_keys_.pop_front();
   }
 }
 
@@ -362,10 +382,16 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
     }
     return;
   }
+  // The terminal is read during every wait, a tune's too, so that each byte carries its
+  // real arrival time; a wait for a key ends once a key was pressed into the keyboard.
   const bool for_key = why == WaitFor::kKey;
+  const unsigned long long pressed_before = keys_pressed_;
   for (;;) {
     HandleSignals();
     EndRequests().ThrowIfPending();
+    ReadKeys();
+    EndRequests().ThrowIfPending();
+    if (for_key && keys_pressed_ != pressed_before) return;
     const Nanos now = Now();
     if (now >= deadline) return;
     const bool blinking = !showing_graphics_ && !TooSmall() && text_.AnyBlinking();
@@ -381,22 +407,15 @@ void TerminalHost::WaitUntil(Nanos deadline, WaitFor why) {
       wake = std::min(wake, *picture_due);
     }
     // An Esc alone is decided once it has waited for the rest of a sequence.
-    const std::optional<Nanos> undecided = decoder_.Deadline();
-    if (for_key && undecided) {
-      if (*undecided <= now) return;
-      wake = std::min(wake, *undecided);
+    if (const std::optional<Nanos> undecided = decoder_.Deadline()) {
+      wake = std::min(wake, std::max(*undecided, now));
     }
+    // While the host holds all the keys it keeps, the rest waits unread in the terminal.
+    const bool reading = !input_gone_ && RoomForInput(decided_keys_.size(), decoder_);
     pollfd watched[2] = {{SignalWakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const timespec timeout = ToTimespec(wake - now);
-    const int ready = ppoll(watched, for_key ? 2 : 1, &timeout, nullptr);
+    const int ready = ppoll(watched, reading ? 2 : 1, &timeout, nullptr);
     if (ready < 0 && errno != EINTR) return;  // cannot sleep: let the caller go on
-    if (for_key && watched[1].revents != 0) {
-      if ((watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !EndRequests().Thrown()) {
-        EndRequests().Request(SIGHUP);  // the terminal went away
-        continue;
-      }
-      return;  // a key may have arrived
-    }
     if (blinking && text_.Last()) ShowText(*text_.Last(), ScreenDamage());
   }
 }

@@ -53,9 +53,10 @@ class TerminalHost final : public PosixHost {
   void Present(const GraphicsScreen& screen, const PixelDamage& damage) override;
   void ConnectKeyboard(KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
   // Reads the keys that have arrived, without waiting, into the keyboard until it is full:
-  // the rest stays unread in the terminal until there is room. Keys typed while the terminal
-  // is too small and shows its notice instead of the screen are dropped: the player cannot
-  // see what they would do. Throws EndRequest on Ctrl+C,
+  // the rest waits decoded in the host (a few dozen keys at most) or unread in the terminal
+  // until there is room. Keys typed while the terminal is too small and shows its notice
+  // instead of the screen are dropped: the player cannot see what they would do. Throws
+  // EndRequest on Ctrl+C,
   // SIGTERM, SIGHUP or a terminal that went away; only once, so the end path itself runs
   // undisturbed.
   void TakeInput() override;
@@ -64,8 +65,9 @@ class TerminalHost final : public PosixHost {
   bool RunProgram(const std::vector<std::string>& argv) override;
 
   // --- TimeSource -------------------------------------------------------------------------
-  // Sleeps in poll(2) until the deadline, or for kKey until input arrives (or an Esc alone
-  // is decided). Keeps blinking cells blinking and handles resizes and Ctrl+Z meanwhile.
+  // Sleeps in poll(2) until the deadline, or for kKey until a key was pressed into the
+  // keyboard; in either wait the keys that arrive are read at once, as TakeInput reads them.
+  // Keeps blinking cells blinking and handles resizes and Ctrl+Z meanwhile.
   // Throws EndRequest as TakeInput does, so a long tune is cut short too.
   void WaitUntil(Nanos deadline, WaitFor why) override;
 
@@ -82,7 +84,10 @@ class TerminalHost final : public PosixHost {
   void ShowText(const TextScreen& screen, const ScreenDamage& damage);
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
+  // Reads what arrived into the decoder, as far as there is room, and presses the keys.
   void ReadKeys();
+  // Presses the decided keys into the keyboard while it has room.
+  void PressKeys();
   // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
   // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
   // meanwhile are kept. Turns on the keyboard modes the answers allow and chooses how the
@@ -115,7 +120,9 @@ class TerminalHost final : public PosixHost {
   int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
   InputDecoder decoder_;
-  std::deque<KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
+  std::deque<KeyText> decided_keys_;     // decoded, waiting for room in the keyboard
+  unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
+  bool input_gone_ = false;              // standard input reported its end: read no more
   Nanos last_hangup_check_{};
   Nanos last_input_{};         // when TakeInput last looked
   bool look_at_input_ = true;  // the next TakeInput looks, however soon

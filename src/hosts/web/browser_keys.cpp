@@ -4,34 +4,43 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "console/pc_keyboard.h"
+#include "console/utf8.h"
 
 namespace console::web {
 namespace {
 
-using code::kBackspace;
-using code::kEnter;
-using code::kEsc;
-using code::kTab;
-
-// A cursor key by its key names (the second one older browsers report): its scan code alone
-// (Shift too, as on the PC's keypad), with Ctrl, with Alt.
+// A cursor key by its key names (the second one older browsers report).
 struct CursorKey {
   std::string_view name, old_name;
-  int plain, ctrl, alt;
+  NamedKey key;
 };
 
 constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {"ArrowUp", "Up", scan::kUp, scan::kCtrlUp, scan::kAltUp},
-    {"ArrowDown", "Down", scan::kDown, scan::kCtrlDown, scan::kAltDown},
-    {"ArrowLeft", "Left", scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
-    {"ArrowRight", "Right", scan::kRight, scan::kCtrlRight, scan::kAltRight},
-    {"Home", "Home", scan::kHome, scan::kCtrlHome, scan::kAltHome},
-    {"End", "End", scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
-    {"PageUp", "PageUp", scan::kPageUp, scan::kCtrlPageUp, scan::kAltPageUp},
-    {"PageDown", "PageDown", scan::kPageDown, scan::kCtrlPageDown, scan::kAltPageDown},
-    {"Insert", "Insert", scan::kInsert, scan::kCtrlInsert, scan::kAltInsert},
-    {"Delete", "Del", scan::kDelete, scan::kCtrlDelete, scan::kAltDelete},
+    {"ArrowUp", "Up", NamedKey::kUp},
+    {"ArrowDown", "Down", NamedKey::kDown},
+    {"ArrowLeft", "Left", NamedKey::kLeft},
+    {"ArrowRight", "Right", NamedKey::kRight},
+    {"Home", "Home", NamedKey::kHome},
+    {"End", "End", NamedKey::kEnd},
+    {"PageUp", "PageUp", NamedKey::kPageUp},
+    {"PageDown", "PageDown", NamedKey::kPageDown},
+    {"Insert", "Insert", NamedKey::kInsert},
+    {"Delete", "Del", NamedKey::kDelete},
+}};
+
+// The keys with a character code of their own, by their key names.
+struct CodeKey {
+  std::string_view name;
+  int code;
+};
+
+constexpr std::array<CodeKey, 5> kCodeKeys = {{
+    {"Escape", code::kEsc},
+    {"Esc", code::kEsc},
+    {"Enter", code::kEnter},
+    {"Backspace", code::kBackspace},
+    {"Tab", code::kTab},
 }};
 
 // The number 1-12 of a function key's name ("F1" to "F12"), 0 for any other key.
@@ -45,37 +54,20 @@ int FunctionKeyIn(std::string_view name) {
   return (n >= 1 && n <= 12 && name[1] != '0') ? n : 0;
 }
 
-// Function key n (1-12) with the modifiers held.
-KeyText FunctionKeyWith(int n, const BrowserKey& press) {
-  int low = scan::kF1, high = scan::kF11;
-  if (press.alt) {
-    low = scan::kAltF1, high = scan::kAltF11;
-  } else if (press.ctrl) {
-    low = scan::kCtrlF1, high = scan::kCtrlF11;
-  } else if (press.shift) {
-    low = scan::kShiftF1, high = scan::kShiftF11;
-  }
-  return ScanKey(n <= 10 ? low + n - 1 : high + n - 11);
-}
-
 // The one code point a key value consists of (a typed character), or none for a key name
 // or a broken text.
 std::optional<char32_t> OneCodePoint(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(utf8[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (utf8.size() != length || (lead >= 0x80 && lead < 0xC0) || lead >= 0xF8) return std::nullopt;
-  if (length == 1) return lead;
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(utf8[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
+  const Utf8Sequence sequence = DecodeUtf8(utf8, 0);
+  if (sequence.kind != Utf8Sequence::Kind::kCharacter || sequence.length != utf8.size()) {
+    return std::nullopt;
   }
-  return value;
+  return sequence.code;
 }
 
-bool CtrlOnly(const BrowserKey& press) { return press.ctrl && !press.alt; }
+Modifiers ModifiersOf(const BrowserKey& press) {
+  return Modifiers{press.shift, press.alt, press.ctrl};
+}
 
 }  // namespace
 
@@ -88,36 +80,32 @@ PageCommand CommandFor(const BrowserKey& press) {
 
 std::optional<KeyText> KeyFromBrowser(const BrowserKey& press) {
   const std::string_view key = press.key;
-  if (const int n = FunctionKeyIn(key)) return FunctionKeyWith(n, press);
-  if (key == "Escape" || key == "Esc") return CharKey(kEsc);
-  if (key == "Enter") return CharKey(kEnter);
-  if (key == "Backspace") return CharKey(kBackspace);
-  if (key == "Tab") return press.shift ? ScanKey(scan::kShiftTab) : CharKey(kTab);
+  const Modifiers mods = ModifiersOf(press);
+  if (const int n = FunctionKeyIn(key)) return PcFunctionKey(n, mods);
+  for (const CodeKey& k : kCodeKeys) {
+    if (key == k.name) return PcCharacterKey(static_cast<char32_t>(k.code), mods);
+  }
   for (const CursorKey& k : kCursorKeys) {
-    if (key != k.name && key != k.old_name) continue;
-    if (press.alt) return ScanKey(k.alt);
-    if (press.ctrl) return ScanKey(k.ctrl);
-    return ScanKey(k.plain);
+    if (key == k.name || key == k.old_name) return PcNamedKey(k.key, mods);
   }
   const auto ch = OneCodePoint(key);
-  if (!ch) return std::nullopt;
-  if (CtrlOnly(press)) {
-    if (*ch >= 'a' && *ch <= 'z') return CharKey(static_cast<int>(*ch - 'a' + 1));
-    if (*ch >= 'A' && *ch <= 'Z') return CharKey(static_cast<int>(*ch - 'A' + 1));
-    if (*ch == '2' || *ch == '@') return ScanKey(scan::kCtrlAt);
-    return std::nullopt;
-  }
-  if (press.meta || *ch < 32 || *ch == 127) return std::nullopt;
-  if (const auto code = UnicodeToCp437(*ch)) return CharKey(*code);
-  return std::nullopt;
+  if (!ch || press.meta) return std::nullopt;
+  // Ctrl and Alt together are AltGr typing: the character itself.
+  if (press.ctrl != press.alt && *ch >= ' ' && *ch < 127) return PcCharacterKey(*ch, mods);
+  if (press.ctrl != press.alt) return std::nullopt;  // Ctrl or Alt with a character the PC lacks
+  return PcTypedCharacter(*ch);
 }
 
 bool HeldFromBrowser(const BrowserKey& press) {
   if (CommandFor(press) != PageCommand::kNone) return true;
-  if (press.ctrl || press.alt || press.meta) return false;
+  if (press.ctrl || press.meta) return false;
+  const auto key = KeyFromBrowser(press);
+  // Alt+1 to Alt+4 are F1 to F4: the game's, not the browser's tab switching. The other Alt
+  // presses stay the browser's and the system's.
+  if (press.alt) return key && FunctionKeyNumber(*key) >= 1 && FunctionKeyNumber(*key) <= 4;
   const int n = FunctionKeyIn(press.key);
   if (n == 5 || n == 11 || n == 12) return false;
-  return KeyFromBrowser(press).has_value();
+  return key.has_value();
 }
 
 }  // namespace console::web

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace console::web {
 namespace {
@@ -13,24 +14,6 @@ constexpr int kTabStop = 8;
 using code::kEsc;
 constexpr std::uint8_t kText = ColorByte(7, 0);
 constexpr std::uint8_t kStatus = ColorByte(0, 7);
-
-// The code point of the UTF-8 sequence at `at` and its length, or none for a broken one.
-std::optional<char32_t> DecodeAt(std::string_view bytes, std::size_t at, std::size_t& length) {
-  const auto lead = static_cast<unsigned char>(bytes[at]);
-  length = 1;
-  if (lead < 0x80) return lead;
-  if (lead < 0xC2 || lead >= 0xF5) return std::nullopt;
-  const std::size_t more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-  if (at + more >= bytes.size()) return std::nullopt;
-  char32_t value = lead & (0x3F >> more);
-  for (std::size_t i = 1; i <= more; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  length = more + 1;
-  return value;
-}
 
 std::optional<std::uint8_t> PcCode(char32_t ch) {
   if (ch < 32 || ch == 127) return std::nullopt;  // control characters
@@ -72,11 +55,12 @@ std::vector<std::string> HelpLines(std::string_view bytes) {
       ++i;
       continue;
     }
-    std::size_t length = 1;
-    const auto ch = DecodeAt(bytes, i, length);
-    const auto code = ch ? PcCode(*ch) : std::nullopt;
+    // A byte that starts no whole character shows as one question mark.
+    const Utf8Sequence sequence = DecodeUtf8(bytes, i);
+    const bool whole = sequence.kind == Utf8Sequence::Kind::kCharacter;
+    const auto code = whole ? PcCode(sequence.code) : std::nullopt;
     line.push_back(static_cast<char>(code.value_or('?')));
-    i += length;
+    i += whole ? sequence.length : 1;
   }
   if (!line.empty()) lines.push_back(std::move(line));
   return lines;

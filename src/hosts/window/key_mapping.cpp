@@ -2,69 +2,69 @@
 #include "hosts/window/key_mapping.h"
 
 #include <array>
+#include <utility>
 
-#include "console/cp437.h"
+#include "console/pc_keyboard.h"
+#include "console/utf8.h"
 
 namespace console::window {
 namespace {
 
-using code::kBackspace;
-using code::kEnter;
-using code::kEsc;
-using code::kTab;
-
-// A cursor key: its scan code alone (Shift too, as on the PC's keypad), with Ctrl, with Alt.
+// A cursor key: the PC's key, and the keypad key that means it while Num Lock is off.
 struct CursorKey {
   SDL_Scancode scancode;
-  SDL_Scancode keypad;  // the keypad key that means it while Num Lock is off
-  int plain, ctrl, alt;
+  SDL_Scancode keypad;
+  NamedKey key;
 };
 
 constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, scan::kUp, scan::kCtrlUp, scan::kAltUp},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, scan::kDown, scan::kCtrlDown, scan::kAltDown},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, scan::kRight, scan::kCtrlRight, scan::kAltRight},
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, scan::kHome, scan::kCtrlHome, scan::kAltHome},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, scan::kPageUp, scan::kCtrlPageUp, scan::kAltPageUp},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, scan::kPageDown, scan::kCtrlPageDown,
-     scan::kAltPageDown},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, scan::kInsert, scan::kCtrlInsert, scan::kAltInsert},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, scan::kDelete, scan::kCtrlDelete,
-     scan::kAltDelete},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, NamedKey::kUp},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, NamedKey::kDown},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, NamedKey::kLeft},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, NamedKey::kRight},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, NamedKey::kHome},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, NamedKey::kEnd},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, NamedKey::kPageUp},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, NamedKey::kPageDown},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, NamedKey::kInsert},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, NamedKey::kDelete},
 }};
 
 bool Held(Uint16 mod, int which) { return (mod & which) != 0; }
 
-// Function key n (1-12) with the modifiers held.
-KeyText FunctionKeyWith(int n, Uint16 mod) {
-  int low = scan::kF1, high = scan::kF11;
-  if (Held(mod, KMOD_ALT)) {
-    low = scan::kAltF1, high = scan::kAltF11;
-  } else if (Held(mod, KMOD_CTRL)) {
-    low = scan::kCtrlF1, high = scan::kCtrlF11;
-  } else if (Held(mod, KMOD_SHIFT)) {
-    low = scan::kShiftF1, high = scan::kShiftF11;
-  }
-  return ScanKey(n <= 10 ? low + n - 1 : high + n - 11);
+Modifiers ModifiersOf(Uint16 mod) {
+  return Modifiers{Held(mod, KMOD_SHIFT), Held(mod, KMOD_ALT), Held(mod, KMOD_CTRL)};
 }
 
-// The next code point of a UTF-8 text, or U+FFFD for a broken sequence; advances `at`.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (more < 0 || lead >= 0xF8) return 0xFFFD;
-  char32_t value = lead & (0x3F >> more);
-  for (; more > 0; --more) {
-    if (at >= text.size()) return 0xFFFD;
-    const auto next = static_cast<unsigned char>(text[at]);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (next & 0x3F);
-    ++at;
-  }
-  return value;
+// Ctrl without Alt: the PC's Ctrl combinations.
+bool CtrlOnly(Uint16 mod) { return Held(mod, KMOD_CTRL) && !Held(mod, KMOD_ALT); }
+
+// The left Alt without Ctrl or AltGr: always the PC's Alt.
+bool LeftAlt(Uint16 mod) {
+  return Held(mod, KMOD_LALT) && !Held(mod, KMOD_CTRL) && !Held(mod, KMOD_MODE);
+}
+
+// The right Alt alone: the PC's Alt, or AltGr typing on the layouts that have it there; the
+// text that follows the press tells which.
+bool RightAltAlone(Uint16 mod) {
+  return Held(mod, KMOD_RALT) && !Held(mod, KMOD_LALT) && !Held(mod, KMOD_CTRL) &&
+         !Held(mod, KMOD_MODE);
+}
+
+// The character of a key the layout gives an ASCII character (its unshifted one, as SDL's key
+// code holds it), or none.
+std::optional<char32_t> AsciiOf(SDL_Keycode key) {
+  if (key < ' ' || key >= 127) return std::nullopt;
+  return static_cast<char32_t>(key);
+}
+
+// The PC's Alt combination of a key with a character.
+std::optional<KeyText> AltKeyOf(SDL_Keycode key, Uint16 mod) {
+  const auto ch = AsciiOf(key);
+  if (!ch) return std::nullopt;
+  Modifiers mods = ModifiersOf(mod);
+  mods.alt = true;
+  return PcCharacterKey(*ch, mods);
 }
 
 }  // namespace
@@ -94,43 +94,42 @@ WindowCommand CommandFor(SDL_Keycode key, Uint16 mod) {
 }
 
 std::optional<KeyText> KeyFromPress(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod) {
+  const Modifiers mods = ModifiersOf(mod);
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    return FunctionKeyWith(scancode - SDL_SCANCODE_F1 + 1, mod);
+    return PcFunctionKey(scancode - SDL_SCANCODE_F1 + 1, mods);
   }
   switch (scancode) {
     case SDL_SCANCODE_ESCAPE:
-      return CharKey(kEsc);
+      return PcCharacterKey(code::kEsc, mods);
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return CharKey(kEnter);
+      return PcCharacterKey(code::kEnter, mods);
     case SDL_SCANCODE_BACKSPACE:
-      return CharKey(kBackspace);
+      return PcCharacterKey(code::kBackspace, mods);
     case SDL_SCANCODE_TAB:
-      return Held(mod, KMOD_SHIFT) ? ScanKey(scan::kShiftTab) : CharKey(kTab);
+      return PcCharacterKey(code::kTab, mods);
     default:
       break;
   }
   const bool num_lock = Held(mod, KMOD_NUM);
   for (const CursorKey& k : kCursorKeys) {
-    if (scancode != k.scancode && (num_lock || scancode != k.keypad)) continue;
-    if (Held(mod, KMOD_ALT)) return ScanKey(k.alt);
-    if (Held(mod, KMOD_CTRL)) return ScanKey(k.ctrl);
-    return ScanKey(k.plain);
+    if (scancode == k.scancode || (!num_lock && scancode == k.keypad)) {
+      return PcNamedKey(k.key, mods);
+    }
   }
-  if (Held(mod, KMOD_CTRL) && !Held(mod, KMOD_ALT)) {
-    if (key >= SDLK_a && key <= SDLK_z) return CharKey(key - SDLK_a + 1);
-    if (key == SDLK_2 || key == SDLK_AT) return ScanKey(scan::kCtrlAt);
+  if (CtrlOnly(mod)) {
+    const auto ch = AsciiOf(key);
+    return ch ? PcCharacterKey(*ch, mods) : std::nullopt;
   }
+  if (LeftAlt(mod)) return AltKeyOf(key, mod);
   return std::nullopt;
 }
 
 std::vector<KeyText> KeysFromText(std::string_view utf8) {
   std::vector<KeyText> keys;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const char32_t ch = NextCodePoint(utf8, at);
-    if (ch < 32 || ch == 127) continue;  // such keys come as presses
-    if (const auto code = UnicodeToCp437(ch)) keys.push_back(CharKey(*code));
-  }
+  ForEachUtf8Character(utf8, [&](char32_t ch) {
+    if (auto key = PcTypedCharacter(ch)) keys.push_back(std::move(*key));
+  });
   return keys;
 }
 
@@ -138,13 +137,23 @@ KeyTranslator::Press KeyTranslator::Pressed(SDL_Scancode scancode, SDL_Keycode k
   Press press;
   press.command = CommandFor(key, mod);
   if (press.command == WindowCommand::kNone) press.key = KeyFromPress(scancode, key, mod);
-  last_press_taken_ = press.command != WindowCommand::kNone || press.key.has_value() ||
-                      (Held(mod, KMOD_CTRL) && !Held(mod, KMOD_ALT));
+  const bool meant_something = press.command != WindowCommand::kNone || press.key.has_value();
+  right_alt_key_.reset();
+  if (!meant_something && RightAltAlone(mod)) right_alt_key_ = AltKeyOf(key, mod);
+  last_press_taken_ = meant_something || CtrlOnly(mod) || LeftAlt(mod);
   return press;
 }
 
 std::vector<KeyText> KeyTranslator::Typed(std::string_view utf8) {
   if (last_press_taken_) return {};
+  if (const auto alt_key = std::exchange(right_alt_key_, std::nullopt)) {
+    // The key's own character: the right Alt was Alt. Any other was AltGr typing.
+    std::vector<char32_t> typed;
+    ForEachUtf8Character(utf8, [&](char32_t ch) { typed.push_back(ch); });
+    if (typed.size() == 1 && PcCharacterKey(typed[0], Modifiers{false, true, false}) == alt_key) {
+      return {*alt_key};
+    }
+  }
   return KeysFromText(utf8);
 }
 

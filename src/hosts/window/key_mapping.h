@@ -25,25 +25,25 @@ enum class WindowCommand {
 // modifiers held (SDL_Keymod bits).
 WindowCommand CommandFor(SDL_Keycode key, Uint16 mod);
 
-// The PC's key text of a press without a character of its own, from the key's place on the
-// keyboard (`scancode`) and, for Ctrl+letter, the layout's letter (`key`):
-// - F1-F10 59-68, F11 133, F12 134; with Shift 84-93 and 135/136, Ctrl 94-103 and 137/138,
-//   Alt 104-113 and 139/140 (Alt before Ctrl before Shift);
-// - Esc 27, Enter (both) 13, Backspace 8, Tab 9, Shift+Tab 0 15;
-// - the arrows, Home, End, Page Up, Page Down, Insert, Delete as their scan codes, with Ctrl
-//   or Alt as the enhanced keyboard's Ctrl and Alt codes; the keypad's digits and point the
-//   same while Num Lock is off;
-// - Ctrl+A to Ctrl+Z as the control codes 1-26 (not with Alt: that may be AltGr typing), and
-//   Ctrl+2 as 0 3.
-// None for every other press: characters come as text (KeysFromText).
+// The PC's key text of a press (console::PcFunctionKey, PcNamedKey, PcCharacterKey): the
+// function keys, Esc, Enter (both), Backspace, Tab and the cursor and editing keys by their
+// place on the keyboard (`scancode`), the keypad's digits and point as the cursor keys while
+// Num Lock is off; a key with a character by the layout's character (`key`, when it is ASCII)
+// with Ctrl (not with Alt: that may be AltGr typing) or with the left Alt (the PC's Alt
+// combinations, Alt+1 to Alt+4 being F1 to F4). None for every other press: characters come
+// as text (KeysFromText), and what the right Alt alone means the text tells (KeyTranslator).
 std::optional<KeyText> KeyFromPress(SDL_Scancode scancode, SDL_Keycode key, Uint16 mod);
 
 // The key texts of typed text (UTF-8, as SDL's text input gives it), one per character of the
-// PC character set; characters it lacks and control characters are dropped.
+// PC character set (console::PcTypedCharacter); characters it lacks, control characters and
+// broken sequences are dropped.
 std::vector<KeyText> KeysFromText(std::string_view utf8);
 
 // Joins SDL's two kinds of key events: a press that meant a key or a window command (or was
-// made with Ctrl) also brings a text event on some systems, which must not type a second key.
+// made with Ctrl, or with the left Alt) also brings a text event on some systems, which must
+// not type a second key. The right Alt alone is Alt on some layouts and AltGr on others: the
+// press waits for its text, which is the Alt combination when it is the key's own character
+// and typed as text when it is another (AltGr+Q's @).
 class KeyTranslator {
  public:
   struct Press {
@@ -57,6 +57,7 @@ class KeyTranslator {
 
  private:
   bool last_press_taken_ = false;
+  std::optional<KeyText> right_alt_key_;  // the right Alt's combination, unless it was AltGr
 };
 
 }  // namespace console::window

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace console {
 namespace {
 
@@ -35,9 +37,6 @@ void Spit(const fs::path& file, const std::string& data) {
 class BootMarkerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "boot-marker-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     runtime_ = scratch_ / "runtime";
     tmp_ = scratch_ / "tmp";
     boot_id_ = scratch_ / "boot_id";
@@ -45,18 +44,15 @@ class BootMarkerTest : public ::testing::Test {
     fs::create_directory(tmp_);
     Reboot(kBootA);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(scratch_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(scratch_, ignored);
-  }
-
   void Reboot(const std::string& id) { Spit(boot_id_, id + "\n"); }
   BootMarker InRuntime() const { return BootMarker(runtime_.string(), tmp_.string(), boot_id_); }
   BootMarker InTmp() const { return BootMarker(std::nullopt, tmp_.string(), boot_id_); }
   fs::path TmpFolder() const { return tmp_ / ("tarvo-" + std::to_string(geteuid())); }
 
-  fs::path scratch_, runtime_, tmp_, boot_id_;
+  testing_support::ScratchFolder folder_{"boot-marker-test",
+                                         testing_support::ScratchFolder::Enter::kNo};
+  const fs::path scratch_ = folder_.Path();
+  fs::path runtime_, tmp_, boot_id_;
 };
 
 TEST_F(BootMarkerTest, RoundTripInBothPlaces) {

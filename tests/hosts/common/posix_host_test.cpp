@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "support/scratch_folder.h"
 
 namespace console {
 namespace {
@@ -43,9 +44,6 @@ class BareHost final : public PosixHost {
 class PosixHostTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "posix-host-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_runtime_ = old;
   }
   void TearDown() override {
@@ -54,10 +52,10 @@ class PosixHostTest : public testing::Test {
     } else {
       unsetenv("XDG_RUNTIME_DIR");
     }
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
   }
-  fs::path scratch_;
+  testing_support::ScratchFolder folder_{"posix-host-test",
+                                         testing_support::ScratchFolder::Enter::kNo};
+  const fs::path scratch_ = folder_.Path();
   std::optional<std::string> old_runtime_;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hosts/common/program_trouble.h"
+#include "support/scratch_folder.h"
 
 namespace console {
 namespace {
@@ -25,15 +26,8 @@ namespace fs = std::filesystem;
 // A scratch folder of the test's own.
 class ProgramRunnerTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "program-runner-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-  }
   void TearDown() override {
     for (const pid_t pid : Recorded()) kill(pid, SIGKILL);  // whatever a failed case left
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
   }
   // A file where the program notes the ids of the processes it starts, one a line.
   std::string PidFile() const { return (scratch_ / "pids").string(); }
@@ -56,7 +50,9 @@ class ProgramRunnerTest : public testing::Test {
     return run.get();
   }
 
-  fs::path scratch_;
+  testing_support::ScratchFolder folder_{"program-runner-test",
+                                         testing_support::ScratchFolder::Enter::kNo};
+  const fs::path scratch_ = folder_.Path();
 };
 
 // Gone, or a zombie that nobody has reaped yet: it runs no more.

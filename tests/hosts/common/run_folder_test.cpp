@@ -21,6 +21,7 @@
 
 #include "console/fatal_error.h"
 #include "hosts/common/posix_files.h"
+#include "support/scratch_folder.h"
 
 namespace console {
 namespace {
@@ -45,23 +46,18 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 class RunFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "run-folder-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
     fs::create_directory(scratch_ / "runtime");
     fs::permissions(scratch_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     fs::create_directory(scratch_ / "home");
     home_ = fs::current_path();
     fs::current_path(scratch_ / "home");
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
-  }
+  void TearDown() override { fs::current_path(home_); }
   std::string Runtime() const { return (scratch_ / "runtime").string(); }
 
-  fs::path scratch_;
+  testing_support::ScratchFolder folder_{"run-folder-test",
+                                         testing_support::ScratchFolder::Enter::kNo};
+  const fs::path scratch_ = folder_.Path();
   fs::path home_;
 };
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "console/vocabulary.h"
+#include "console/pc_keyboard.h"
 
 namespace console {
 namespace {
@@ -68,9 +71,10 @@ TEST(InputDecoder, CursorEditingAndFunctionKeysInEveryTerminalsForms) {
       {"\x1b[14~", 62}, {"\x1b[15~", 63}, {"\x1b[17~", 64}, {"\x1b[21~", 68}, {"\x1b[23~", 133},
       {"\x1b[24~", 134}, {"\x1b[[A", 59}, {"\x1b[[E", 63},
       // Modified function keys: Shift, Ctrl, Alt; Ctrl+Shift is Ctrl, Alt+Shift is Alt.
-      {"\x1b[1;2P", 84}, {"\x1b[1;5Q", 95}, {"\x1b[1;3S", 107}, {"\x1b[15;2~", 88},
-      {"\x1b[24;5~", 138}, {"\x1b[21;6~", 103}, {"\x1b[11;4~", 104}, {"\x1bO2P", 84},
-      {"\x1b[11^", 94}, {"\x1b[28~", 88},
+      {"\x1b[1;5Q", 95}, {"\x1b[1;3S", 107}, {"\x1b[15;2~", 88}, {"\x1b[24;5~", 138},
+      {"\x1b[21;6~", 103}, {"\x1b[11;4~", 104}, {"\x1b[11^", 94},
+      // Shift+F1 to F4 are F1 to F4, for the terminals that keep the plain keys.
+      {"\x1b[1;2P", 59}, {"\x1bO2P", 59}, {"\x1b[1;2S", 62}, {"\x1b[13;2~", 61},
       // Back tab.
       {"\x1b[Z", 15},
   };
@@ -83,7 +87,9 @@ TEST(InputDecoder, AltWithAnyKeyIsAnAltCombinationNeverEscAndTheKey) {
   const KeyCase cases[] = {
       // Alt with letters (either case) and digits: the PC's scan codes of the US layout.
       {"\x1by", 21}, {"\x1bY", 21}, {"\x1b" "a", 30}, {"\x1bq", 16}, {"\x1bm", 50},
-      {"\x1b" "1", 120}, {"\x1b" "0", 129}, {"\x1b-", 130}, {"\x1b=", 131}, {"\x1b!", 120},
+      {"\x1b" "5", 124}, {"\x1b" "0", 129}, {"\x1b-", 130}, {"\x1b=", 131}, {"\x1b%", 124},
+      // Alt with 1 to 4 (shifted too) is F1 to F4, the second way to press them.
+      {"\x1b" "1", 59}, {"\x1b" "4", 62}, {"\x1b!", 59}, {"\x1b@", 60}, {"\x1b[50;3u", 60},
       // Alt with keys that have a character code of their own.
       {"\x1b\r", 28}, {"\x1b\t", 165}, {"\x1b\x7f", 14}, {"\x1b\x08", 14}, {"\x1b ", 57},
       {"\x1b\x1b", 1},
@@ -235,6 +241,152 @@ TEST(InputDecoder, EscAloneIsDecidedOnceItsWaitHasPassed) {
   decoder.Take(milliseconds(450), events);
   ASSERT_EQ(events.size(), 1U);
   EXPECT_TRUE(std::holds_alternative<TerminalReply>(events[0]));
+}
+
+// Bytes fed at their arrival times, then taken at one moment.
+struct ArrivalCase {
+  const char* what;
+  std::vector<std::pair<int, std::string>> arrivals;  // milliseconds, bytes
+  int taken_at;                                       // milliseconds
+  std::vector<InputEvent> expected;
+  std::optional<int> deadline;  // milliseconds: the undecided bytes' deadline after the take
+};
+
+// The arrival time of each byte decides, not when the bytes are taken: a game busy with a
+// tune takes Esc and a key typed 100 ms apart together, and they stay Esc and the key.
+TEST(InputDecoder, EachBytesArrivalDecidesWhatItBelongsTo) {
+  const InputEvent esc = CharKey(27), y = CharKey('y'), alt_y = ScanKey(21);
+  const std::vector<ArrivalCase> cases = {
+      {"Esc, then y 100 ms later, taken at once", {{0, "\x1b"}, {100, "y"}}, 100, {esc, y}, {}},
+      {"Esc, then y 100 ms later, taken a second later",
+       {{0, "\x1b"}, {100, "y"}},
+       1100,
+       {esc, y},
+       {}},
+      {"Esc and y together, taken late", {{0, "\x1by"}}, 1000, {alt_y}, {}},
+      {"Esc and y in two reads within the wait", {{0, "\x1b"}, {10, "y"}}, 1000, {alt_y}, {}},
+      {"Esc and y just after the wait", {{0, "\x1b"}, {25, "y"}}, 25, {esc, y}, {}},
+      {"Esc, Esc 100 ms later", {{0, "\x1b"}, {100, "\x1b"}}, 1000, {esc, esc}, {}},
+      {"Esc, then Ctrl+Left split across reads within the wait",
+       {{0, "\x1b"}, {100, "\x1b["}, {110, "1;5D"}},
+       1000,
+       {esc, ScanKey(scan::kCtrlLeft)},
+       {}},
+      {"Esc [ split across reads within the wait",
+       {{0, "\x1b"}, {5, "[D"}},
+       5,
+       {ScanKey(scan::kLeft)},
+       {}},
+      {"Esc, then [ and D typed later",
+       {{0, "\x1b"}, {100, "[D"}},
+       1000,
+       {esc, CharKey('['), CharKey('D')},
+       {}},
+      {"Esc [ and the rest too late: Alt+[, then the rest",
+       {{0, "\x1b["}, {40, "A"}},
+       40,
+       {ScanKey(26), CharKey('A')},
+       {}},
+      {"a lone Esc before its wait has passed", {{0, "\x1b"}}, 24, {}, 25},
+      {"a lone Esc decided after the wait", {{0, "\x1b"}}, 25, {esc}, {}},
+      {"a key, then an Esc still waiting", {{0, "1"}, {100, "\x1b"}}, 110, {CharKey('1')}, 125},
+      {"a string reply across reads within its longer wait",
+       {{0, "\x1b_Gi=31;"}, {60, "OK\x1b\\"}},
+       1000,
+       {TerminalReply{TerminalReply::Kind::kKittyGraphics, {}, "Gi=31;OK"}},
+       {}},
+      {"F1 whole, a while after an Esc",
+       {{0, "\x1b"}, {200, "\x1bOP"}},
+       1000,
+       {esc, FunctionKey(1)},
+       {}},
+  };
+  for (const ArrivalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputDecoder decoder;
+    for (const auto& [at, bytes] : c.arrivals) decoder.Feed(bytes, milliseconds(at));
+    std::vector<InputEvent> events;
+    decoder.Take(milliseconds(c.taken_at), events);
+    EXPECT_EQ(events, c.expected);
+    if (c.deadline) {
+      EXPECT_EQ(decoder.Deadline(), std::optional<Nanos>(milliseconds(*c.deadline)));
+    } else {
+      EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    }
+  }
+}
+
+// Shift with F1 to F4 and Alt with 1 to 4, in each terminal's form; what the PC makes of
+// them is its keyboard's business, so the expected keys are its keys for those combinations.
+TEST(InputDecoder, ShiftWithF1ToF4AndAltWithOneToFourInEveryTerminalsForm) {
+  struct Case {
+    const char* terminal;
+    const char* bytes;
+    int function;  // Shift with this function key; 0: Alt with `digit`
+    char digit;
+  };
+  const Case cases[] = {
+      // xterm, VTE, konsole, alacritty, kitty without its protocol: the modifier parameter.
+      {"xterm", "\x1b[1;2P", 1, 0},
+      {"xterm", "\x1b[1;2Q", 2, 0},
+      {"xterm", "\x1b[1;2R", 3, 0},
+      {"xterm", "\x1b[1;2S", 4, 0},
+      // Older xterm and konsole: the modifier inside the SS3 form.
+      {"xterm", "\x1bO2P", 1, 0},
+      {"xterm", "\x1bO2S", 4, 0},
+      // kitty's keyboard protocol: F3 is CSI 13 ~, Alt with a digit its code point.
+      {"kitty", "\x1b[1;2P", 1, 0},
+      {"kitty", "\x1b[13;2~", 3, 0},
+      {"kitty", "\x1b[49;3u", 0, '1'},
+      {"kitty", "\x1b[52;3u", 0, '4'},
+      // xterm's modifyOtherKeys.
+      {"xterm", "\x1b[27;3;50~", 0, '2'},
+      // Alt as Esc before the key: xterm with its Meta mode, VTE, konsole, rxvt, Linux.
+      {"xterm",
+       "\x1b"
+       "1",
+       0, '1'},
+      {"xterm",
+       "\x1b"
+       "2",
+       0, '2'},
+      {"xterm",
+       "\x1b"
+       "3",
+       0, '3'},
+      {"xterm",
+       "\x1b"
+       "4",
+       0, '4'},
+      // rxvt and the Linux console: Shift with F3 and F4 send F13's and F14's ESC [ 25 ~ and
+      // ESC [ 26 ~ (Shift with F1 and F2 send F11's and F12's own sequences).
+      {"rxvt", "\x1b[25~", 3, 0},
+      {"rxvt", "\x1b[26~", 4, 0},
+      {"rxvt", "\x1b[28~", 5, 0},
+      {"linux", "\x1b[25~", 3, 0},
+      {"linux", "\x1b[26~", 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal) + " " + testing::PrintToString(std::string(c.bytes)));
+    InputDecoder::Options options;
+    options.linux_keypad = std::string(c.terminal) == "linux";
+    options.shifted_function_keys_from_25 =
+        std::string(c.terminal) == "rxvt" || std::string(c.terminal) == "linux";
+    const std::optional<KeyText> expected =
+        c.function != 0
+            ? PcFunctionKey(c.function, Modifiers{true, false, false})
+            : PcCharacterKey(static_cast<char32_t>(c.digit), Modifiers{false, true, false});
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(KeysOf(c.bytes, options), std::vector<KeyText>{*expected});
+  }
+  // Elsewhere ESC [ 25 ~ and beyond are F13 and up, keys the PC lacks; F11 and F12 are
+  // F11 and F12 everywhere.
+  const KeyCase elsewhere[] = {{"\x1b[25~", kNone}, {"\x1b[34~", kNone}, {"\x1b[23~", 133}};
+  ExpectKeys(elsewhere, std::size(elsewhere));
+  InputDecoder::Options rxvt;
+  rxvt.shifted_function_keys_from_25 = true;
+  const KeyCase rxvt_cases[] = {{"\x1b[23~", 133}, {"\x1b[24~", 134}, {"\x1b[25^", 96}};
+  ExpectKeys(rxvt_cases, std::size(rxvt_cases), rxvt);
 }
 
 TEST(InputDecoder, ASingleByteCharacterSetAndTheTerminalsOwnKeys) {

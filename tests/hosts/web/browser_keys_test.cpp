@@ -25,7 +25,9 @@ TEST(KeyFromBrowser, KeysWithoutCharactersAndControlCodes) {
       {"F10", 0, ScanKey(68)},
       {"F11", 0, ScanKey(133)},
       {"F12", 0, ScanKey(134)},
-      {"F1", kShift, ScanKey(84)},
+      {"F1", kShift, ScanKey(59)},  // Shift+F1-F4: F1-F4 themselves
+      {"F4", kShift, ScanKey(62)},
+      {"F5", kShift, ScanKey(88)},
       {"F10", kShift, ScanKey(93)},
       {"F1", kCtrl, ScanKey(94)},
       {"F1", kAlt, ScanKey(104)},
@@ -86,11 +88,15 @@ TEST(KeyFromBrowser, TypedCharactersInThePcCharacterSet) {
       {"\xCE\xB2", 0, CharKey(225)},      // Greek beta: the same PC character
       {"\xE2\x82\xAC", 0, {}},            // the euro sign: not in the PC's set
       {"@", kCtrl | kAlt, CharKey('@')},  // AltGr typing
-      {"a", kAlt, CharKey('a')},          // as the window types it
-      {"a", kMeta, {}},                   // the system's shortcut
-      {"\xC3", 0, {}},                    // a broken sequence
-      {"ab", 0, {}},                      // no single character
-      {"\xF0\x9F\x98\x80", 0, {}},        // beyond the PC's set
+      {"a", kAlt, ScanKey(30)},           // Alt+A: the PC's Alt combination
+      {"Y", kAlt | kShift, ScanKey(21)},
+      {"1", kAlt, ScanKey(59)},  // Alt+1-4: F1-F4
+      {"$", kAlt | kShift, ScanKey(62)},
+      {"\xC3\xA9", kAlt, {}},       // Alt with a key the PC lacks
+      {"a", kMeta, {}},             // the system's shortcut
+      {"\xC3", 0, {}},              // a broken sequence
+      {"ab", 0, {}},                // no single character
+      {"\xF0\x9F\x98\x80", 0, {}},  // beyond the PC's set
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyFromBrowser(Press(c.key, c.mods)).value_or(KeyText{}), c.expected)
@@ -112,14 +118,35 @@ TEST(HeldFromBrowser, TheGamesKeysButNotTheBrowsersShortcuts) {
     bool held;
   };
   const Held cases[] = {
-      {"F1", 0, true},       {"F2", 0, true},          {"F3", 0, true},
-      {"F4", 0, true},       {"Escape", 0, true},      {"Backspace", 0, true},
-      {"Tab", 0, true},      {"Tab", kShift, true},    {"F1", kShift, true},
-      {"a", 0, true},        {"7", 0, true},           {"ArrowDown", 0, true},
+      {"F1", 0, true},
+      {"F2", 0, true},
+      {"F3", 0, true},
+      {"F4", 0, true},
+      {"Escape", 0, true},
+      {"Backspace", 0, true},
+      {"Tab", 0, true},
+      {"Tab", kShift, true},
+      {"F1", kShift, true},
+      {"a", 0, true},
+      {"7", 0, true},
+      {"ArrowDown", 0, true},
       {"Enter", kAlt, true},  // full screen
-      {"F5", 0, false},      {"F11", 0, false},        {"F12", 0, false},
-      {"r", kCtrl, false},   {"F4", kAlt, false},      {"ArrowLeft", kAlt, false},
-      {"c", kMeta, false},   {"Shift", kShift, false}, {"\xE2\x82\xAC", 0, false},
+      {"F5", 0, false},
+      {"F11", 0, false},
+      {"F12", 0, false},
+      {"r", kCtrl, false},
+      {"F4", kAlt, false},
+      {"ArrowLeft", kAlt, false},
+      {"c", kMeta, false},
+      {"Shift", kShift, false},
+      {"\xE2\x82\xAC", 0, false},
+      // Alt+1 to Alt+4 are F1 to F4, not the browser's tabs; other Alt keys stay its own.
+      {"1", kAlt, true},
+      {"$", kAlt | kShift, true},
+      {"F4", kShift, true},
+      {"5", kAlt, false},
+      {"a", kAlt, false},
+      {"1", kAlt | kCtrl, false},
   };
   for (const Held& c : cases) {
     EXPECT_EQ(HeldFromBrowser(Press(c.key, c.mods)), c.held) << c.key << " mods " << c.mods;

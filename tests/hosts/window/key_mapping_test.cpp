@@ -20,7 +20,9 @@ TEST(KeyFromPress, KeysWithoutCharactersAndControlCodes) {
       {SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, ScanKey(68)},
       {SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, ScanKey(133)},
       {SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, ScanKey(134)},
-      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, ScanKey(84)},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_LSHIFT, ScanKey(59)},  // Shift+F1-F4: F1-F4 themselves
+      {SDL_SCANCODE_F4, SDLK_F4, KMOD_RSHIFT, ScanKey(62)},
+      {SDL_SCANCODE_F5, SDLK_F5, KMOD_LSHIFT, ScanKey(88)},
       {SDL_SCANCODE_F10, SDLK_F10, KMOD_RSHIFT, ScanKey(93)},
       {SDL_SCANCODE_F1, SDLK_F1, KMOD_LCTRL, ScanKey(94)},
       {SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, ScanKey(104)},
@@ -61,7 +63,26 @@ TEST(KeyFromPress, KeysWithoutCharactersAndControlCodes) {
       {SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL, CharKey(8)},
       {SDL_SCANCODE_2, SDLK_2, KMOD_LCTRL, ScanKey(3)},
       {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_RALT, {}},  // AltGr typing: text
-      {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, {}},               // a plain letter: text
+      {SDL_SCANCODE_A, SDLK_a, KMOD_MODE, {}},
+      {SDL_SCANCODE_A, SDLK_a, KMOD_RALT, {}},  // the right Alt alone: its text tells
+      // The left Alt: the PC's Alt combinations by the layout's character; Alt+1-4 are F1-F4.
+      {SDL_SCANCODE_A, SDLK_a, KMOD_LALT, ScanKey(30)},
+      {SDL_SCANCODE_Y, SDLK_y, KMOD_LALT | KMOD_LSHIFT, ScanKey(21)},
+      {SDL_SCANCODE_Z, SDLK_y, KMOD_LALT, ScanKey(21)},  // QWERTZ's Y
+      {SDL_SCANCODE_1, SDLK_1, KMOD_LALT, ScanKey(59)},
+      {SDL_SCANCODE_4, SDLK_4, KMOD_LALT | KMOD_RALT, ScanKey(62)},
+      {SDL_SCANCODE_5, SDLK_5, KMOD_LALT, ScanKey(124)},
+      {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT, ScanKey(57)},
+      {SDL_SCANCODE_2, SDLK_2, KMOD_LALT | KMOD_LCTRL, {}},  // Ctrl+Alt: AltGr typing
+      {SDL_SCANCODE_SEMICOLON, 0xE9, KMOD_LALT, {}},         // Alt with a key the PC lacks
+      // The keys with a character code of their own, with modifiers.
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL, CharKey(10)},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_LALT, ScanKey(14)},
+      {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_RCTRL, CharKey(127)},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_LALT, ScanKey(1)},
+      {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LCTRL, ScanKey(148)},
+      {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LCTRL, CharKey(27)},
+      {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, {}},  // a plain letter: text
       {SDL_SCANCODE_7, SDLK_7, KMOD_LSHIFT, {}},
       {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, {}},
   };
@@ -133,6 +154,42 @@ TEST(KeyTranslator, TextAfterAPressThatMeantSomethingIsDropped) {
   // AltGr typing goes through.
   keys.Pressed(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT);
   EXPECT_EQ(keys.Typed("@"), std::vector<KeyText>{CharKey('@')});
+  // The left Alt with a letter is the PC's Alt combination; its letter is not typed.
+  EXPECT_EQ(keys.Pressed(SDL_SCANCODE_Y, SDLK_y, KMOD_LALT).key, ScanKey(21));
+  EXPECT_TRUE(keys.Typed("y").empty());
+}
+
+TEST(KeyTranslator, TheRightAltsTextTellsAltFromAltGr) {
+  struct Case {
+    SDL_Scancode scancode;
+    SDL_Keycode key;
+    Uint16 mod;
+    const char* text;
+    std::vector<KeyText> expected;
+  };
+  const Case cases[] = {
+      // The key's own character: the right Alt was Alt.
+      {SDL_SCANCODE_Y, SDLK_y, KMOD_RALT, "y", {ScanKey(21)}},
+      {SDL_SCANCODE_Y, SDLK_y, KMOD_RALT | KMOD_LSHIFT, "Y", {ScanKey(21)}},
+      {SDL_SCANCODE_1, SDLK_1, KMOD_RALT, "1", {ScanKey(59)}},
+      {SDL_SCANCODE_3, SDLK_3, KMOD_RALT | KMOD_RSHIFT, "#", {ScanKey(61)}},
+      // Another character: AltGr typing, as the layout gives it.
+      {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@", {CharKey('@')}},
+      {SDL_SCANCODE_2, SDLK_2, KMOD_RALT, "\xc2\xb2", {CharKey(253)}},  // superscript two
+      {SDL_SCANCODE_7, SDLK_7, KMOD_RALT, "{", {CharKey('{')}},
+      {SDL_SCANCODE_E, SDLK_e, KMOD_RALT, "\xe2\x82\xac", {}},  // the euro sign: not the PC's
+  };
+  for (const Case& c : cases) {
+    KeyTranslator keys;
+    const auto press = keys.Pressed(c.scancode, c.key, c.mod);
+    EXPECT_EQ(press.key, std::nullopt) << c.text;
+    EXPECT_EQ(keys.Typed(c.text), c.expected) << c.text;
+  }
+  // The wait ends with the next press: a text after it is typed as text.
+  KeyTranslator keys;
+  keys.Pressed(SDL_SCANCODE_Y, SDLK_y, KMOD_RALT);
+  keys.Pressed(SDL_SCANCODE_Y, SDLK_y, KMOD_NONE);
+  EXPECT_EQ(keys.Typed("y"), std::vector<KeyText>{CharKey('y')});
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "rules/enter_line.h"
+#include "screens/enter_line.h"
 
 #include <gtest/gtest.h>
 
 #include "hosts/headless/headless_session.h"
 
-namespace rules {
+namespace screens {
 namespace {
 
 using console::FunctionKey;
@@ -160,4 +160,4 @@ TEST(EnterLine, EraseAfterRightArrowsPastColumnEightyKeepsGoing) {
 }
 
 }  // namespace
-}  // namespace rules
+}  // namespace screens

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/terminal/pc_keys.h"
+#include "console/pc_keyboard.h"
 
 #include <array>
 #include <string_view>
@@ -17,6 +17,11 @@ constexpr std::string_view kAltRow1 = "qwertyuiop[]";    // 16-27
 constexpr std::string_view kAltRow2 = "asdfghjkl;'`";    // 30-41
 constexpr std::string_view kAltRow3 = "\\zxcvbnm,./";    // 43-53
 constexpr std::string_view kAltDigits = "1234567890-=";  // 120-131
+
+// F1 to F4, the keys the game is played with, have a second way to be pressed: Shift with
+// them, or Alt with their digit. The PC's own codes of these presses (Shift+F1..F4 84-87,
+// Alt+1..4 120-123) mean nothing to the game.
+constexpr int kSecondWayFunctionKeys = 4;
 
 // The unshifted character of a shifted one on the US keyboard.
 char32_t Unshifted(char32_t ch) {
@@ -45,6 +50,7 @@ std::optional<KeyText> AltKey(char32_t ch) {
   }
   if (ch >= 128) return std::nullopt;
   const char key = static_cast<char>(Unshifted(ch));
+  if (key >= '1' && key < '1' + kSecondWayFunctionKeys) return FunctionKey(key - '0');
   const std::pair<std::string_view, int> rows[] = {
       {kAltRow1, 16}, {kAltRow2, 30}, {kAltRow3, 43}, {kAltDigits, 120}};
   for (const auto& [row, first] : rows) {
@@ -90,11 +96,6 @@ std::optional<KeyText> CtrlKey(char32_t ch) {
 
 }  // namespace
 
-Modifiers ModifiersOfParameter(int parameter) {
-  const int bits = parameter > 1 ? parameter - 1 : 0;
-  return Modifiers{(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
-}
-
 std::optional<KeyText> PcFunctionKey(int n, Modifiers mods) {
   if (n < 1 || n > 12) return std::nullopt;
   int low = scan::kF1, high = scan::kF11;
@@ -104,7 +105,7 @@ std::optional<KeyText> PcFunctionKey(int n, Modifiers mods) {
   } else if (mods.ctrl) {
     low = scan::kCtrlF1;
     high = scan::kCtrlF11;
-  } else if (mods.shift) {
+  } else if (mods.shift && n > kSecondWayFunctionKeys) {
     low = scan::kShiftF1;
     high = scan::kShiftF11;
   }
@@ -138,6 +139,10 @@ std::optional<KeyText> PcCharacterKey(char32_t ch, Modifiers mods) {
   if (ch == 0) return ScanKey(scan::kCtrlAt);
   if (ch == kDel) return CharKey(8);  // the Backspace of most terminals
   if (ch < 128) return CharKey(static_cast<int>(ch));
+  return PcTypedCharacter(ch);
+}
+
+std::optional<KeyText> PcTypedCharacter(char32_t ch) {
   const auto code = UnicodeToCp437(ch);
   // Typed text is never a control key, even where the PC shows a glyph for the code.
   if (!code || *code < 32 || *code == 127) return std::nullopt;

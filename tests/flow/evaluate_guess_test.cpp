@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "rules/evaluate_guess.h"
+#include "flow/evaluate_guess.h"
 
 #include <gtest/gtest.h>
 
 #include "console/sound_sink.h"
 #include "hosts/headless/headless_session.h"
+#include "support/board_text.h"
 
-namespace rules {
+namespace flow {
 namespace {
+
+using testing_support::TextAt;
+namespace board = screens::board;
 
 // Turns scored against the secret 1 2 3 4, as the input loop hands them over.
 class TurnsTest : public testing::Test {
@@ -39,9 +43,9 @@ class TurnsTest : public testing::Test {
   }
   console::HeadlessSession& s() { return *session_; }
 
-  GameState game_;
+  rules::GameState game_;
   Recorder sound_;
-  std::vector<TurnOutcome> outcomes_;
+  std::vector<rules::TurnOutcome> outcomes_;
   std::unique_ptr<console::HeadlessSession> session_;
 };
 
@@ -59,8 +63,8 @@ TEST_F(TurnsTest, ResultFormsFromColumnTwentyNine) {
     EXPECT_EQ(s().Text(l.row, 1, static_cast<int>(l.line.size()) + 2), l.line + "  ") << l.row;
   }
   EXPECT_EQ(s().Text(7, 1, 80), std::string(80, ' '));  // row 7 stays empty
-  EXPECT_EQ(outcomes_.back(), TurnOutcome::kWon);
-  EXPECT_EQ(s().Text(5, 52, 3), " 5 ");
+  EXPECT_EQ(outcomes_.back(), rules::TurnOutcome::kWon);
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 3), " 5 ");
 }
 
 TEST_F(TurnsTest, NoMatchPlaysTheLowNoteAnyMatchTheRisingSweepAndInvalidEntriesNothing) {
@@ -77,7 +81,7 @@ TEST_F(TurnsTest, NoMatchPlaysTheLowNoteAnyMatchTheRisingSweepAndInvalidEntriesN
 TEST_F(TurnsTest, InvalidEntriesAreCountedNowhere) {
   Play({"123", "12a4", "1 34", "12345", ""});
   EXPECT_EQ(game_.tryCount, 0);
-  EXPECT_EQ(s().Text(5, 52, 3), "   ");
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 3), "   ");
   EXPECT_EQ(s().Text(8, 1, 80), std::string(80, ' '));
 }
 
@@ -91,7 +95,7 @@ TEST_F(TurnsTest, SeventeenthOnRowTwentyFourEighteenthScrollsTheHistoryOnly) {
   EXPECT_EQ(s().Text(23, 15, 4), "5672");               // the 17th moved up from row 24
   EXPECT_EQ(s().Text(7, 1, 18), " 1            5671");  // the 1st moved up from row 8
   EXPECT_EQ(s().Text(8, 1, 4), " 2  ");
-  EXPECT_EQ(s().Text(5, 52, 4), " 18 ");  // rows outside 7 to 24 never move
+  EXPECT_EQ(TextAt(s(), board::kTryCount, 4), " 18 ");  // rows outside 7 to 24 never move
 }
 
 TEST_F(TurnsTest, FromTheTenthTryTheNumberTakesFourColumns) {
@@ -101,4 +105,4 @@ TEST_F(TurnsTest, FromTheTenthTryTheNumberTakesFourColumns) {
 }
 
 }  // namespace
-}  // namespace rules
+}  // namespace flow
