@@ -23,7 +23,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # A build tree configured afresh leaves the tests out until `make test` asks for them, so
 # that playing needs none of the test tools.
 TESTS_UNLESS_CONFIGURED = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DTARVO_TESTS=OFF)
-CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DTARVO_WERROR=$(WERROR)
+# The configurations are the presets of CMakePresets.json; the folders and WERROR given to make
+# win over the presets' own.
+CONFIGURE = cmake --preset default -B $(BUILD) -DTARVO_WERROR=$(WERROR)
 
 all:
 	$(CONFIGURE) $(TESTS_UNLESS_CONFIGURED)
@@ -52,9 +54,7 @@ install: all
 # on are found by dpkg-shlibdeps.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps-package
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR) -DTARVO_TESTS=OFF \
-	      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	      -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games \
+	cmake --preset package -B $(PACKAGE_BUILD) -DTARVO_WERROR=$(WERROR) \
 	      -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	      -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	rm -f $(PACKAGE_BUILD)/tarvo_*.deb
@@ -67,7 +67,7 @@ package: deps-package
 ASAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR) -DTARVO_SANITIZE=address,undefined
+	cmake --preset asan -B $(ASAN_BUILD) -DTARVO_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -75,7 +75,7 @@ test-asan: deps
 # audio outputs and of the loudspeaker and music queue that the game and the driver share.
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR) -DTARVO_SANITIZE=thread
+	cmake --preset tsan -B $(TSAN_BUILD) -DTARVO_WERROR=$(WERROR)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tests-sound
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest -L '^sound$$' --no-tests=error --output-on-failure -j $(JOBS)
 
@@ -84,25 +84,25 @@ test-tsan: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 test-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DTARVO_FUZZ=ON \
-	      -DTARVO_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --preset fuzz -B $(FUZZ_BUILD) -DTARVO_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure -j $(JOBS)
 
 # Speed figures (not tests): the benchmark programs, then the scripts of tools/bench.
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DTARVO_BENCHMARKS=ON
+	cmake --preset bench -B $(BENCH_BUILD)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./tools/bench/run-all $(BENCH_BUILD)
 
-# The web page: build-web/ holds index.html, tarvo.js, tarvo.wasm and readme.hlp, built with
-# Debian's emscripten (its optimizer finds Debian's acorn through NODE_PATH). Any static
-# server serves it: python3 -m http.server -d build-web
+# The web page: build-web/ holds index.html, tarvo.js, tarvo.wasm and readme.hlp, built from
+# the same CMakeLists.txt with Debian's emscripten as the toolchain (its optimizer finds
+# Debian's acorn through NODE_PATH). Any static server serves it:
+# python3 -m http.server -d build-web
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	./tools/install-deps web
-	$(WEB_ENV) emcmake cmake -S src/hosts/web/wasm -B $(WEB_BUILD) -G Ninja -DTARVO_WERROR=$(WERROR)
+	$(WEB_ENV) cmake --preset web -B $(WEB_BUILD) -DTARVO_WERROR=$(WERROR)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its

@@ -48,6 +48,17 @@ void PutOwnFolderFirstOnPath() {
   setenv("PATH", value.c_str(), 1);
 }
 
+// The words as the game tells them after the end, "tarvo: " before each of their lines.
+std::string ToldLines(const std::string& words) {
+  std::string told;
+  for (std::size_t from = 0; from < words.size();) {
+    const std::size_t end = std::min(words.find('\n', from), words.size());
+    told += "tarvo: " + words.substr(from, end - from) + "\n";
+    from = end + 1;
+  }
+  return told;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +130,7 @@ int main(int argc, char** argv) {
     if (screenshot) screenshot->Take(con);
     sound_words = sound->Close();
     recording_failed = sound->RecordingFailed();
+    if (terminal) terminal->WillPrintAfter(ToldLines(sound_words));
   } catch (const console::FatalError& error) {
     // The host could not start, or failed while giving the terminal back.
     fatal = error.what();
@@ -130,11 +142,7 @@ int main(int argc, char** argv) {
   // The terminal is restored by now, and the window gone: the picture is written only now,
   // so that however long its file takes, the terminal is the player's again.
   if (screenshot) screenshot_words = screenshot->Write();
-  for (std::size_t from = 0; from < sound_words.size();) {
-    const std::size_t end = std::min(sound_words.find('\n', from), sound_words.size());
-    std::fprintf(stderr, "tarvo: %s\n", sound_words.substr(from, end - from).c_str());
-    from = end + 1;
-  }
+  std::fputs(ToldLines(sound_words).c_str(), stderr);
   if (!screenshot_words.empty()) std::fprintf(stderr, "tarvo: %s\n", screenshot_words.c_str());
   if (!fatal.empty()) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());

@@ -14,8 +14,8 @@
 #include "console/fatal_error.h"
 #include "console/screen_file.h"
 #include "console/text_screen.h"
-#include "hosts/common/picture.h"
-#include "hosts/common/whole_file.h"
+#include "hosts/pc_display/pc_picture.h"
+#include "hosts/posix/whole_file.h"
 #include "hosts/window/png_file.h"
 
 namespace {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_screen: %s\n", error.what());
     return 1;
   }
-  console::window::Picture picture;
+  console::window::PcPicture picture;
   console::window::RenderText(screen, phase, picture);
   const std::string failed = console::window::WritePng(files[1], picture);
   if (!failed.empty()) {

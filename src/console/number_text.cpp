@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace console {
@@ -29,7 +28,11 @@ std::string Format(double x, int digits, char exponent_letter) {
   const std::size_t e = text.find('e');
   std::string mantissa(1, text[0]);
   if (e > 2) mantissa += text.substr(2, e - 2);
-  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  // The exponent after the 'e': a sign, then its digits.
+  const std::string_view exponent_text = text.substr(e + 2);
+  int power = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), power);
+  const int exponent = text[e + 1] == '-' ? -power : power;
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
   const int count = static_cast<int>(mantissa.size());
 
@@ -46,7 +49,6 @@ std::string Format(double x, int digits, char exponent_letter) {
   if (count > 1) out += "." + mantissa.substr(1);
   out += exponent_letter;
   out += exponent < 0 ? '-' : '+';
-  const int power = std::abs(exponent);
   if (power < 10) out += '0';
   return out + std::to_string(power);
 }

@@ -2,7 +2,6 @@
 #include "console/wall_clock.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace console {
 namespace {
@@ -25,10 +24,11 @@ long long Hundredths(double seconds) {
 std::string FormatClock(long long seconds) {
   seconds %= 86400;
   if (seconds < 0) seconds += 86400;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                seconds % 60);
-  return text;
+  const auto two_digits = [](long long n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  return two_digits(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" +
+         two_digits(seconds % 60);
 }
 
 }  // namespace

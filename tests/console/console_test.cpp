@@ -34,7 +34,7 @@ TEST(ConsoleKeys, KeyEventOnTakesTheKeyBeforeTheBuffer) {
   HeadlessSession s([&](Console& con) {
     con.ArmKeyEvent(1, [&] { ++f1_runs; });
     con.KeyEvents(1, Switch::kOn);
-    while (keys.size() < 1) {
+    while (keys.empty()) {
       KeyText key = con.PollKey();
       if (!key.empty()) keys.push_back(key);
     }

@@ -106,7 +106,7 @@ TEST(ScreenDamage, WhatAnOperationReportsTable) {
     std::set<std::pair<int, int>> written;
     ScreenDamage::Scroll scroll;
   };
-  const auto put = [](std::string text, Ending ending = Ending::kNone) {
+  const auto put = [](const std::string& text, Ending ending = Ending::kNone) {
     return [=](TextScreen& s) { s.Put(text, ending); };
   };
   std::set<std::pair<int, int>> x_and_row24 = Block(24, 24);

@@ -8,7 +8,8 @@ A first start (no once-per-boot marker) shows the graphic intro in cells: the to
 hints and small title as text at their own columns, the picture over all 80 columns (every
 text cell gets a cell of its own), the frame in light blue and the title's colors drawn in
 block symbols. F1 goes on to the board and leaves the marker. A second start on the same
-boot goes straight to the board.
+boot goes straight to the board. F2 at the intro ends the game with status 0 and leaves
+nothing on the terminal's own screen: the black of the intro is not printed.
 """
 
 import os
@@ -19,6 +20,7 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import (Tmux, at, cases_main, check, quit_from_board,  # noqa: E402
                           wait_until)
+from xterm_session import press_until  # noqa: E402
 
 # The block symbols the picture is drawn with: block elements and sextants.
 def is_symbol(ch):
@@ -145,13 +147,34 @@ def second_start_goes_to_the_board(work, tarvo, runtime):
         tmux.kill()
 
 
+def quitting_at_the_intro_leaves_nothing(work, tarvo):
+    runtime = os.path.join(work, "runtime-quit")  # the intro not shown yet on this boot
+    os.mkdir(runtime, 0o700)
+    tmux, folder = start(work, tarvo, runtime, "quit")
+    try:
+        wait_until("the intro's picture", picture_drawn(tmux), tmux)
+        status = os.path.join(folder, "status.txt")  # F2 counts once the intro waits for it
+        check(press_until(lambda: tmux.keys("F2"), lambda: os.path.exists(status),
+                          2 * MUSIC_PASS), "F2 did not end the intro")
+        wait_until("the exit status", lambda: os.path.getsize(status) > 0, tmux)
+        with open(status) as f:
+            check(f.read().strip() == "0", "the intro's F2 did not end with status 0")
+        shown = tmux.run("capture-pane", "-p", "-t", "game", "-S", "-100")
+        check(shown.strip() == "", f"the terminal shows more than nothing:\n{shown}")
+        check(not os.path.exists(os.path.join(runtime, "tarvo", "intro-shown")),
+              "the marker was set though the intro was left with F2")
+    finally:
+        tmux.kill()
+
+
 def main():
     def both_starts(work, tarvo):
         runtime = os.path.join(work, "runtime")  # a boot on which the intro has not shown yet
         os.mkdir(runtime, 0o700)
         first_start_shows_the_intro(work, tarvo, runtime)
         second_start_goes_to_the_board(work, tarvo, runtime)
-    return cases_main(__doc__, "tarvo-e2e-intro-", [both_starts])
+    return cases_main(__doc__, "tarvo-e2e-intro-", [both_starts,
+                                                   quitting_at_the_intro_leaves_nothing])
 
 
 if __name__ == "__main__":

@@ -67,6 +67,10 @@ def run(tmux, work, tarvo):
     shown = tmux.run("capture-pane", "-p", "-t", "game", "-S", "-100")
     check("Your Name: Ann" in shown and "1234" in shown,
           f"the last screen is not in view:\n{shown}")
+    # In a terminal of exactly 25 rows its title row too, in the first row.
+    top = tmux.lines()[0]
+    check("Tarvolenquistramonde v(1.0)" in top,
+          f"the title row scrolled away; the top: {top!r}\n" + "\n".join(tmux.lines()))
 
 
 def unread_input(tmux):

@@ -9,25 +9,23 @@ Keys are typed with xdotool and the screen is read back through xterm's own prin
 On the board: the name, F1 (the help viewer and back), F2 (the pause), F3 and F4 (their
 prompts, answered N), Alt+Y and Alt+A in the entry (nothing happens), the keypad's digits and
 Enter (a guess), Esc and Y (the end, the tty modes as before); the board's colors read from a
-screenshot: brown and blue from the 256-color palette. At the intro: the top row readable as
-text, F2 ends. With a sixel terminal id (-ti vt340) the intro is shown as pixels: every pixel
-of the picture as the game's own --screenshot has it. Exits 77 (skipped) without the tools.
+screenshot: the PC's own brown and blue, in the 24-bit colors xterm reads back. At the
+intro: the top row readable as text, F2 ends. With a sixel terminal id (-ti vt340) the intro
+is shown as pixels: every pixel of the picture as the game's own --screenshot has it. Exits 77 (skipped) without the tools.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xterm_session import (DEADLINE, Failure, Terminal, Xvfb, clean_environment,  # noqa: E402
-                           missing_tools, text_of, wait_for, xterm_command, xterm_screen)
+from xterm_session import (DEADLINE, Failure, Terminal, clean_environment,  # noqa: E402
+                           text_of, wait_for, xterm_command, xterm_screen, xvfb_main)
 
 SKIPPED = 77
-BROWN, BLUE = (0xAF, 0x5F, 0x00), (0x00, 0x00, 0xAF)  # the 256-color palette's 130 and 19
+BROWN, BLUE = (0xAA, 0x55, 0x00), (0x00, 0x00, 0xAA)  # the PC's own, in 24-bit colors
 
 
 def check(condition, message):
@@ -70,8 +68,8 @@ def board(xvfb, work, tarvo):
         t.keys("Return")
         entry = wait_for(t, "the guess entry", lambda rows: at(rows, 5, 3, 13) == " Your Input: "
                          and at(rows, 3, 16, 3) == "Ann")
-        check(entry[0][30][1:] == (227, 19), f"the title's colors: {entry[0][30]}")
-        check(entry[9][40][2] == 130, f"the board's background: {entry[9][40]}")
+        check(entry[0][30][1:] == ("#ffff55", "#0000aa"), f"the title's colors: {entry[0][30]}")
+        check(entry[9][40][2] == "#aa5500", f"the board's background: {entry[9][40]}")
         shot = t.file("board.png")
         t.screenshot(shot)
         colors = colors_of(shot)
@@ -127,7 +125,7 @@ def intro(xvfb, work, tarvo):
                         lambda rows: at(rows, 1, 6, 13) == "F1 = CONTINUE"
                         and at(rows, 1, 25, 20) == "TARVOLENQUISTRAMONDE"
                         and at(rows, 1, 66, 9) == "F2 = QUIT")
-        check(rows[0][24][1] == 227, f"the small title's color: {rows[0][24]}")
+        check(rows[0][24][1] == "#ffff55", f"the small title's color: {rows[0][24]}")
         end = time.monotonic() + 30
         while not os.path.exists(t.file("status.txt")):  # F2 counts between two tunes
             check(time.monotonic() < end, "F2 did not end the intro")
@@ -212,29 +210,8 @@ def sixel(xvfb, work, tarvo):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    missing = missing_tools("xterm", "identify", "convert")
-    if missing:
-        print(f"skipped: {' '.join(missing)} not installed")
-        return SKIPPED
-    tarvo = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="tarvo-e2e-xterm-")
-    xvfb = None
-    try:
-        xvfb = Xvfb()
-        for case in (board, intro, sixel):
-            case(xvfb, work, tarvo)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        if xvfb:
-            xvfb.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    return xvfb_main(__doc__, "tarvo-e2e-xterm-", ("xterm", "identify", "convert"),
+                     [board, intro, sixel])
 
 
 if __name__ == "__main__":

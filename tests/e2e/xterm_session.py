@@ -8,6 +8,8 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import time
 
 from screen_colors import screen_cells
@@ -22,6 +24,35 @@ class Failure(Exception):
 
 def missing_tools(*more):
     return [tool for tool in (*TOOLS, *more) if shutil.which(tool) is None]
+
+
+def xvfb_main(doc, prefix, tools, cases):
+    """The command line of an end-to-end script under Xvfb: `script path/to/tarvo`. Exits 77
+    (skipped) when one of `tools` (or of TOOLS) is missing; else calls each case as
+    case(xvfb, work, tarvo) on one X server with one fresh folder, both gone afterwards."""
+    if len(sys.argv) != 2:
+        print(doc, file=sys.stderr)
+        return 2
+    missing = missing_tools(*tools)
+    if missing:
+        print(f"skipped: {' '.join(missing)} not installed")
+        return 77
+    tarvo = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix=prefix)
+    xvfb = None
+    try:
+        xvfb = Xvfb()
+        for case in cases:
+            case(xvfb, work, tarvo)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        if xvfb:
+            xvfb.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+    return 0
 
 
 class Xvfb:
@@ -89,12 +120,48 @@ def prepare_run(work, name, tarvo, intro, args=(), path_first=None):
     return folder, runtime, script
 
 
+def press_until(press, done, deadline=DEADLINE, between=5.0):
+    """Calls press() until done(), waiting up to `between` seconds after each press: a key the
+    game takes only once it waits for it (between two tunes) is pressed again only after that.
+    Whether done() came true within `deadline` seconds."""
+    end = time.monotonic() + deadline
+    while not done():
+        if time.monotonic() > end:
+            return False
+        press()
+        press_end = time.monotonic() + between
+        while not done() and time.monotonic() < press_end:
+            time.sleep(0.1)
+    return True
+
+
+def screen_keeper(path):
+    """Writes at `path` a stand-in command interpreter (for COMSPEC) for the help's command:
+    it keeps the screen file the game wrote in its own folder under the runtime folder as
+    screen-copy.bin in the game's current folder."""
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\ncp "$(find "$XDG_RUNTIME_DIR/tarvo" -name scr.tmp | head -n 1)" '
+                'screen-copy.part && mv screen-copy.part screen-copy.bin\n')
+    os.chmod(path, 0o755)
+    return path
+
+
+def screen_file_rows(path):
+    """The 25 rows of text of the game's screen file (7-byte header, then character and color
+    bytes)."""
+    with open(path, "rb") as f:
+        image = f.read()[7:]
+    return ["".join(chr(image[(r * 80 + c) * 2]) for c in range(80)) for r in range(25)]
+
+
 class Terminal:
     """One terminal window running tarvo at 80 x 25 (or `geometry`)."""
 
-    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=(), path_first=None):
+    def __init__(self, xvfb, work, name, tarvo, command, intro=False, args=(), path_first=None,
+                 extra_env=None):
         self.folder, runtime, script = prepare_run(work, name, tarvo, intro, args, path_first)
         self.env = clean_environment(xvfb.display, runtime)
+        self.env.update(extra_env or {})
         self.name = name
         self.process = subprocess.Popen(command(self, script), env=self.env, cwd=self.folder,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -182,7 +249,7 @@ def xterm_command(*extra):
 
 def parse_print(text):
     """xterm's printed screen as rows of (character, foreground, background), the colors as
-    256-color numbers or None for the defaults; each printed line starts from the defaults."""
+    256-color numbers, 24-bit ones as "#rrggbb", or None for the defaults; each printed line starts from the defaults."""
     lines = [line.rstrip("\r") for line in text.split("\n")]
     return screen_cells(lines, carry_over=False)[:25]
 

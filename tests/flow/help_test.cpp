@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "flow/clock_tick.h"
@@ -74,7 +75,7 @@ class HelpTest : public testing::Test {
   }
   // The viewer as a player meets it: it draws over the screen, as a viewer on the PC did.
   // `inside` runs first, while the viewer is running.
-  void ViewerDrawsOver(std::function<void()> inside = {}) {
+  void ViewerDrawsOver(const std::function<void()>& inside = {}) {
     s().Host().OnProgram([this, inside](const std::vector<std::string>&) {
       if (inside) inside();
       s().Con().MoveCursor(10, 10);
@@ -216,7 +217,7 @@ TEST_F(HelpTest, ScreenFileGoneOrSpoiltWhileTheViewerRanGivesTheBoardFromMemory)
 class FifoWatchdog {
  public:
   FifoWatchdog(std::vector<std::string> fifos, bool& let_go)
-      : thread_([this, fifos, &let_go] {
+      : thread_([this, fifos = std::move(fifos), &let_go] {
           std::unique_lock<std::mutex> lock(mutex_);
           if (done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) return;
           let_go = true;

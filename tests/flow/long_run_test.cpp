@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -46,7 +45,6 @@ namespace {
 using testing_support::TextAt;
 namespace board = screens::board;
 
-namespace fs = std::filesystem;
 using console::FunctionKey;
 using console::KeyText;
 using console::Nanos;
@@ -215,12 +213,10 @@ class Player {
   void Type(const KeyText& key) {
     Press(key, Between(120, 600));
     const bool full = field_.size() == 4;
-    if (key == "\b") {
+    if (key == "\b" || (!full && key == ScanKey(console::scan::kLeft))) {
       if (!field_.empty()) field_.pop_back();
     } else if (key.size() == 1) {
       if (!full && key != "\t") field_ += key;
-    } else if (!full && key == ScanKey(console::scan::kLeft)) {
-      if (!field_.empty()) field_.pop_back();
     } else if (!full && key == ScanKey(console::scan::kRight)) {
       if (field_.size() < 2) field_ += ' ';
     }

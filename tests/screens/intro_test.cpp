@@ -19,9 +19,9 @@ using console::FunctionKey;
 using console::GraphicsScreen;
 using std::chrono::seconds;
 
-// The last notes of the three tunes: tune 1 ends on E (octave 4) and a rest, tune 2 on B
-// (octave 3) and a rest, tune 3 on A (octave 2).
-constexpr int kTune1Last = 1319, kTune2Last = 988, kTune3Last = 440;
+// The last notes of the second and third tunes: tune 2 ends on B (octave 3) and a rest, tune 3
+// on A (octave 2). Tune 1 fits the queue at once, so no wait ends after it.
+constexpr int kTune2Last = 988, kTune3Last = 440;
 
 // ShowIntro on the headless host; what it left behind is recorded as it returns, then the
 // game reads one more key.

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "hosts/common/output_file.h"
+#include "hosts/posix/output_file.h"
 
 namespace console::audio {
 namespace {

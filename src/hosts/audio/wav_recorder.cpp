@@ -135,7 +135,7 @@ void WavRecorder::Truncate(std::int64_t samples) {
 int WavRecorder::PutHeader() {
   const auto data_bytes = static_cast<std::uint32_t>(written_ * kBytesPerSample);
   std::array<unsigned char, kHeaderBytes> h{};
-  std::memcpy(&h[0], "RIFF", 4);
+  std::memcpy(h.data(), "RIFF", 4);
   PutLittleEndian(&h[4], 36 + data_bytes, 4);
   std::memcpy(&h[8], "WAVEfmt ", 8);
   PutLittleEndian(&h[16], 16, 4);  // size of the format chunk

@@ -2,7 +2,7 @@
 #include "hosts/headless/headless_files.h"
 
 #include "console/fatal_error.h"
-#include "hosts/common/whole_file.h"
+#include "hosts/posix/whole_file.h"
 
 namespace console {
 namespace {

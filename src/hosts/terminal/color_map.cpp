@@ -4,7 +4,7 @@
 #include <array>
 
 #include "console/vocabulary.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 
 namespace console {
 namespace {

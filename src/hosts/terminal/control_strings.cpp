@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/control_strings.h"
 
+#include <string_view>
+
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <term.h>
@@ -40,6 +42,17 @@ std::string PaletteColorString(const std::string& ansi, const std::string& pc, i
   return "\x1b[" + std::to_string(base + 8) + ";5;" + std::to_string(n) + "m";
 }
 
+std::string ShowCursorKeepingStyle(const std::string& cnorm, bool has_styles) {
+  static constexpr std::string_view kBlinkOff = "\x1b[?12l";
+  std::string shown = cnorm;
+  if (!has_styles) return shown;
+  for (std::size_t at = shown.find(kBlinkOff); at != std::string::npos;
+       at = shown.find(kBlinkOff)) {
+    shown.erase(at, kBlinkOff.size());
+  }
+  return shown;
+}
+
 ControlStrings ControlStrings::OfCurrentTerminal(ColorDepth depth, int baud) {
   ControlStrings s;
   s.padding.baud = baud;
@@ -55,14 +68,17 @@ ControlStrings ControlStrings::OfCurrentTerminal(ColorDepth depth, int baud) {
   s.bold = padded("bold");
   s.reverse = padded("rev");
   s.hide_cursor = padded("civis");
-  s.show_cursor = padded("cnorm");
+  s.normal_cursor = padded("cnorm");
   s.repeat = Capability("rep");
   s.enter_screen = padded("smcup");
   s.leave_screen = padded("rmcup");
   s.keypad_on = padded("smkx");
   s.keypad_off = padded("rmkx");
   s.cursor_style = Capability("Ss");
-  s.cursor_style_reset = padded("Se");
+  s.show_cursor = ShowCursorKeepingStyle(s.normal_cursor, !s.cursor_style.empty());
+  // Not the description's Se, which names one fixed style (VTE's and xterm's a steady block),
+  // but the style the player's terminal starts with.
+  if (!s.cursor_style.empty()) s.cursor_style_reset = "\x1b[0 q";
   s.skip_last_cell = Flag("am") && !Flag("xenl");
   if (depth != ColorDepth::kNone) {
     const int colors = tigetnum("colors");

@@ -13,15 +13,17 @@ namespace console {
 // The terminal's own control strings as its terminfo description gives them, with the delays
 // its description asks for applied (never as text). An empty string: the terminal has none.
 struct ControlStrings {
-  std::string move;                        // cursor to row, column (0-based; still to be filled)
-  std::string clear;                       // clears the screen, cursor home
-  std::string plain, bold, reverse;        // attributes off; bold on; reverse video on
-  std::string hide_cursor, show_cursor;    // civis, cnorm
-  std::string repeat;                      // a character and how many times (still to be filled)
+  std::string move;                  // cursor to row, column (0-based; still to be filled)
+  std::string clear;                 // clears the screen, cursor home
+  std::string plain, bold, reverse;  // attributes off; bold on; reverse video on
+  std::string hide_cursor;           // civis
+  std::string show_cursor;    // cnorm, but leaving a blinking style blinking where styles are set
+  std::string normal_cursor;  // cnorm as it is: the cursor given back
+  std::string repeat;         // a character and how many times (still to be filled)
   std::string enter_screen, leave_screen;  // the game's own screen (smcup, rmcup)
   std::string keypad_on, keypad_off;       // the keypad's application mode (smkx, rmkx)
   std::string cursor_style;                // DECSCUSR: the style number still to be filled (Ss)
-  std::string cursor_style_reset;          // the terminal's own cursor again (Se)
+  std::string cursor_style_reset;          // the terminal's own default style again (DECSCUSR 0)
   bool skip_last_cell = false;  // a glyph in the last cell scrolls the screen (am, no xenl)
   PaddingRule padding;
   // The strings of palette colors 0-255 as foreground and background at the depth chosen:
@@ -39,6 +41,11 @@ struct ControlStrings {
   std::string Background(int color) const;
   std::string Style(CursorStyle style) const;  // the blinking block or underline, or none
 };
+
+// The string that shows the cursor: `cnorm`, but where the terminal takes cursor styles,
+// without the "blinking off" (ESC [ ? 12 l) some descriptions put in it, which would stop the
+// style's blinking as soon as the cursor is shown.
+std::string ShowCursorKeepingStyle(const std::string& cnorm, bool has_styles);
 
 // The string of palette color n (0-255) as a foreground or a background: the description's
 // ANSI string (`ansi`, setaf or setab) where it has the color, else its older string (`pc`,

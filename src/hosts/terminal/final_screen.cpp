@@ -38,10 +38,37 @@ std::string Parameters(const CellLook& look, ColorDepth depth) {
 
 }  // namespace
 
-std::string FinalScreenText(const TextScreen& screen, ColorDepth depth) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(kRows) * kCols * 4);
+int RowsTaken(const std::string& text, int cols) {
+  const int width = cols < 1 ? 1 : cols;
+  int rows = 0, line = 0;
+  for (const char ch : text) {
+    if (ch == '\n') {
+      rows += line == 0 ? 1 : (line + width - 1) / width;
+      line = 0;
+    } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
+      ++line;  // a character, not the continuation of one in UTF-8
+    }
+  }
+  return rows + (line + width - 1) / width;
+}
+
+bool ShowsNothing(const TextScreen& screen) {
   for (int row = 1; row <= kRows; ++row) {
+    for (int col = 1; col <= kCols; ++col) {
+      const CellLook look = LookOf(screen.ColorAt(row, col), true);
+      const std::uint8_t ch = screen.CharAt(row, col);
+      const bool blank = ch == ' ' || ch == 0 || ch == 255;
+      if (look.bg != 0 || !(look.hidden || blank)) return false;
+    }
+  }
+  return true;
+}
+
+std::string FinalScreenText(const TextScreen& screen, ColorDepth depth, int most_rows) {
+  const int rows = most_rows < 0 ? 0 : most_rows > kRows ? kRows : most_rows;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(rows) * kCols * 4);
+  for (int row = 1; row <= rows; ++row) {
     std::string current;
     for (int col = 1; col <= kCols; ++col) {
       CellLook look = LookOf(screen.ColorAt(row, col), true);

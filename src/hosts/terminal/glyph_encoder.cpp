@@ -24,7 +24,7 @@ std::string GlyphEncoder::Encode(char32_t glyph) const {
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};
   const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
-  if (n == static_cast<std::size_t>(-1) || n > 4) return "?";
+  if (n > 4) return "?";  // also (size_t)-1: the glyph has no encoding in the locale
   return std::string(bytes, n);
 }
 

@@ -423,6 +423,8 @@ class Parser {
       if (kind == '_' && !body.empty() && body[0] == 'G') {
         return Reply(TerminalReply::Kind::kKittyGraphics, {}, end, std::string(body));
       }
+      if (kind == 'P')
+        return Reply(TerminalReply::Kind::kDeviceControl, {}, end, std::string(body));
       return Drop(end);
     }
     return Incomplete(true);

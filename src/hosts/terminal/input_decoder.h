@@ -26,6 +26,7 @@ struct TerminalReply {
     kWindowPixels,       // CSI 4 ; height ; width t: the text area in pixels
     kCellPixels,         // CSI 6 ; height ; width t: one cell in pixels
     kGraphicsAttribute,  // CSI ? item ; status ; value ... S: sixel color registers, geometry
+    kDeviceControl,      // DCS ... ST: a capability or a setting read back; `text` is it
   };
   Kind kind = Kind::kPrimaryAttributes;
   std::vector<int> numbers;  // the parameters in order (empty ones as 0)

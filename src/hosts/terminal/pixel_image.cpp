@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "console/text_size.h"
 #include "console/vocabulary.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 
 namespace console {
 
@@ -39,6 +40,49 @@ IndexedImage ScaleRegion(const GraphicsScreen& screen, const PixelFit& fit, int 
     for (int i = 0; i < width; ++i) {
       const int sx = source_x[static_cast<std::size_t>(i)];
       if (sx >= 0) row[i] = screen.At(sx, sy);
+    }
+  }
+  return image;
+}
+
+bool Reduces(const PixelFit& fit) { return fit.width < kPixelWidth || fit.height < kPixelHeight; }
+
+IndexedImage ReduceRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y,
+                          int width, int height, const std::vector<bool>& hidden) {
+  IndexedImage image{width, height,
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+  // The PC pixels a terminal pixel at tx (or ty) from the fit's corner stands for.
+  const auto from = [](int t, int fitted, int pc) { return t * pc / fitted; };
+  const auto to = [](int t, int fitted, int pc) {
+    return std::max(t * pc / fitted + 1, ((t + 1) * pc + fitted - 1) / fitted);
+  };
+  const auto source = [&](int sx, int sy) -> int {
+    const auto cell = static_cast<std::size_t>((sy / kCellHeight) * kCols + sx / kCellWidth);
+    return cell < hidden.size() && hidden[cell] ? 0 : screen.At(sx, sy);
+  };
+  for (int j = 0; j < height; ++j) {
+    const int ty = y + j - fit.top;
+    if (ty < 0 || ty >= fit.height) continue;
+    const int sy0 = from(ty, fit.height, kPixelHeight);
+    const int sy1 = std::min(kPixelHeight, to(ty, fit.height, kPixelHeight));
+    for (int i = 0; i < width; ++i) {
+      const int tx = x + i - fit.left;
+      if (tx < 0 || tx >= fit.width) continue;
+      const int sx0 = from(tx, fit.width, kPixelWidth);
+      const int sx1 = std::min(kPixelWidth, to(tx, fit.width, kPixelWidth));
+      std::array<int, color::kCount> counts{};
+      for (int sy = sy0; sy < sy1; ++sy) {
+        for (int sx = sx0; sx < sx1; ++sx) ++counts[static_cast<std::size_t>(source(sx, sy))];
+      }
+      int chosen = 0, most = 0;
+      for (int c = 1; c < color::kCount; ++c) {
+        const int count = counts[static_cast<std::size_t>(c)];
+        if (count > 0 && count >= most) {
+          chosen = c;
+          most = count;
+        }
+      }
+      image.pixels[static_cast<std::size_t>(j * width + i)] = static_cast<std::uint8_t>(chosen);
     }
   }
   return image;

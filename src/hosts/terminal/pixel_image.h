@@ -30,6 +30,16 @@ PixelFit FitPixels(int width, int height);
 IndexedImage ScaleRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y, int width,
                          int height);
 
+// The fit shows fewer pixels than the PC's 640 x 350 one way or the other.
+bool Reduces(const PixelFit& fit);
+
+// The same part reduced, for a fit that Reduces: each terminal pixel shows the color that
+// covers most of the PC pixels it stands for, any color before 0 (the higher color on a tie),
+// so that a line one pixel thin stays in view; the pixels of the text cells that `hidden`
+// marks (row by row from the top left, 80 a row) count as 0.
+IndexedImage ReduceRegion(const GraphicsScreen& screen, const PixelFit& fit, int x, int y,
+                          int width, int height, const std::vector<bool>& hidden);
+
 // The image as a sixel string (DCS ... ST) in the PC's 16 colors, placed at the cursor;
 // pixels are drawn in every color, so nothing of what was there shows through, except below
 // the last full band, which is left as it was.

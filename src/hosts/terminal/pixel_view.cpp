@@ -3,7 +3,65 @@
 
 #include <algorithm>
 
+#include "console/text_size.h"
+#include "console/vocabulary.h"
+#include "hosts/terminal/text_view.h"
+
 namespace console {
+
+PixelView::PixelView(GraphicsMode mode, ColorDepth depth, const GlyphEncoder& glyphs)
+    : mode_(mode),
+      depth_(depth),
+      glyphs_(glyphs),
+      black_(PenFor(color::kGrey, color::kBlack, depth)),
+      hidden_(static_cast<std::size_t>(kRows * kCols), false) {}
+
+bool PixelView::ReadText(const PixelRect& area) {
+  for (int row = area.y1 / kCellHeight + 1; row <= area.y2 / kCellHeight + 1; ++row) {
+    for (int col = area.x1 / kCellWidth + 1; col <= area.x2 / kCellWidth + 1; ++col) {
+      const auto cell = static_cast<std::size_t>((row - 1) * kCols + col - 1);
+      text_[cell] = ReadCellText(*last_, row, col);
+      hidden_[cell] = text_[cell].has_value();
+    }
+  }
+  std::vector<TextRun> runs = TextRuns(*last_, text_);
+  if (runs == runs_) return false;
+  runs_ = std::move(runs);
+  return true;
+}
+
+std::string PixelView::TextAsCharacters(const ControlStrings& strings) const {
+  const int cw = geometry_.cell_width, ch = geometry_.cell_height;
+  std::string out;
+  int row_in_use = -1, next_free = 0;  // runs on one terminal row keep a blank between them
+  for (const TextRun& run : runs_) {
+    const int y =
+        fit_.top + ((run.row - 1) * kCellHeight + kCellHeight / 2) * fit_.height / kPixelHeight;
+    const int row = std::clamp(y / ch, 0, geometry_.rows - 1);
+    const int x1 = fit_.left + (run.first - 1) * kCellWidth * fit_.width / kPixelWidth;
+    const int x2 = fit_.left + run.last * kCellWidth * fit_.width / kPixelWidth - 1;
+    const int length = run.last - run.first + 1;
+    int start = x1 / cw + (x2 / cw - x1 / cw + 1 - length) / 2;
+    if (row != row_in_use) next_free = 0;
+    start = std::clamp(start, next_free, std::max(next_free, geometry_.cols - length));
+    row_in_use = row;
+    next_free = start + length + 1;
+    out += strings.Move(row, start);
+    for (int k = 0; k < length && start + k < geometry_.cols; ++k) {
+      if (row == geometry_.rows - 1 && start + k == geometry_.cols - 1) break;  // would scroll
+      const auto& text = text_[static_cast<std::size_t>((run.row - 1) * kCols + run.first - 1 + k)];
+      const Pen pen = text ? PenFor(text->color, color::kBlack, depth_) : black_;
+      out += strings.plain;
+      if (pen.bold) out += strings.bold;
+      if (pen.reverse) out += strings.reverse;
+      if (pen.fg >= 0) out += strings.Foreground(pen.fg);
+      if (pen.bg >= 0) out += strings.Background(pen.bg);
+      out += text ? glyphs_.Pc(text->code) : std::string(" ");
+    }
+  }
+  if (!out.empty()) out += strings.plain;
+  return out;
+}
 
 void PixelView::Remember(const GraphicsScreen& screen) {
   if (!last_) {
@@ -22,12 +80,14 @@ void PixelView::Draw(const GraphicsScreen& screen, const PixelDamage& damage, bo
     area_width_ = geometry.cols * geometry.cell_width;
     area_height_ = (geometry.rows - (mode_ == GraphicsMode::kSixel ? 1 : 0)) * geometry.cell_height;
     fit_ = FitPixels(area_width_, area_height_);
+    text_as_characters_ = mode_ == GraphicsMode::kSixel && Reduces(fit_);
     // The cells black and the cursor hidden beneath the picture.
     Picture black(geometry.rows, geometry.cols);
     for (int r = 0; r < geometry.rows; ++r) {
       for (int c = 0; c < geometry.cols; ++c) black.At(r, c) = Cell::Of(" ", black_);
     }
     writer.Show(black);
+    if (text_as_characters_) ReadText(PixelRect{});
     waiting_ = PixelDamage();
     Send(PixelRect{}, true, writer);
     last_sent_ = now;
@@ -44,7 +104,9 @@ std::optional<Nanos> PixelView::Due() const {
 
 void PixelView::SendDue(Nanos now, TerminalWriter& writer) {
   if (waiting_.Nothing() || now < last_sent_ + kInterval || !last_) return;
-  Send(*waiting_.Area(), false, writer);
+  // Where text came or went, its characters move: everything is sent again.
+  const bool moved = text_as_characters_ && ReadText(*waiting_.Area());
+  Send(*waiting_.Area(), moved, writer);
   waiting_ = PixelDamage();
   last_sent_ = now;
 }
@@ -79,6 +141,11 @@ void PixelView::Send(const PixelRect& area, bool whole, TerminalWriter& writer) 
   } else {
     SendCells(row1, col1, row2, col2, whole, writer);
   }
+  if (text_as_characters_) {
+    // Characters written over the pixels take their cells' place.
+    writer.Send(TextAsCharacters(writer.Strings()));
+    writer.Forget();  // the pen and the cells are the host's own now
+  }
   writer.LoseCursor();
   writer.Flush();
 }
@@ -88,7 +155,9 @@ void PixelView::SendCells(int row1, int col1, int row2, int col2, bool whole,
   const int cw = geometry_.cell_width, ch = geometry_.cell_height;
   const int x = col1 * cw, y = row1 * ch;
   const int width = (col2 - col1 + 1) * cw, height = (row2 - row1 + 1) * ch;
-  const IndexedImage image = ScaleRegion(*last_, fit_, x, y, width, height);
+  const IndexedImage image = Reduces(fit_)
+                                 ? ReduceRegion(*last_, fit_, x, y, width, height, hidden_)
+                                 : ScaleRegion(*last_, fit_, x, y, width, height);
   writer.Send(writer.Strings().Move(row1, col1));
   if (mode_ == GraphicsMode::kSixel) {
     writer.Send(EncodeSixel(image));

@@ -8,14 +8,13 @@
 #include <cstring>
 
 #include "console/vocabulary.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 #include "hosts/terminal/text_view.h"
 
 namespace console {
 namespace {
 
-constexpr int kWork = 8;        // pixels a cell is rendered from, each way (chafa's own cell size)
-constexpr int kLongestGap = 2;  // blank text cells a run of text goes on across
+constexpr int kWork = 8;  // pixels a cell is rendered from, each way (chafa's own cell size)
 
 // The PC color nearest to 0xRRGGBB.
 int NearestPcColor(std::uint32_t rgb) {
@@ -158,41 +157,7 @@ void SymbolView::ReadText(const PixelRect& area) {
   }
 }
 
-std::vector<SymbolView::Run> SymbolView::Runs() const {
-  std::vector<Run> runs;
-  for (int row = 1; row <= kRows; ++row) {
-    const auto text_at = [&](int col) {
-      return text_[static_cast<std::size_t>((row - 1) * kCols + col - 1)].has_value();
-    };
-    for (int col = 1; col <= kCols;) {
-      if (!text_at(col)) {
-        ++col;
-        continue;
-      }
-      Run run{row, col, col};
-      int next = col + 1;
-      while (next <= kCols) {
-        if (text_at(next)) {
-          run.last = next++;
-          continue;
-        }
-        int gap = next;
-        while (gap <= kCols && gap - next < kLongestGap && !text_at(gap) &&
-               CellIsBlank(*last_, row, gap)) {
-          ++gap;
-        }
-        if (gap <= kCols && text_at(gap) && gap > next) {
-          next = gap;
-        } else {
-          break;
-        }
-      }
-      runs.push_back(run);
-      col = run.last + 1;
-    }
-  }
-  return runs;
-}
+std::vector<SymbolView::Run> SymbolView::Runs() const { return TextRuns(*last_, text_); }
 
 SymbolView::Block SymbolView::SpanOf(const Run& run) const {
   Block span;
@@ -228,6 +193,7 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
   // screen pixels it stands for have (the higher color on a tie), or 0: so a line one pixel
   // thin stays in view. Text is drawn as characters, so its pixels count as 0.
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4));
+  std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width * height));
   std::vector<int> xs(static_cast<std::size_t>(width + 1)),
       ys(static_cast<std::size_t>(height + 1));
   for (int x = 0; x <= width; ++x) {
@@ -265,13 +231,46 @@ void SymbolView::RenderSymbols(const Block& block, Picture& picture) {
           }
         }
       }
-      const Rgb& rgb = kPcPalette[static_cast<std::size_t>(chosen)];
-      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
-      p[0] = rgb.r;
-      p[1] = rgb.g;
-      p[2] = rgb.b;
-      p[3] = 0xFF;
+      indexes[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(chosen);
     }
+  }
+  // A cell gets two colors, so one a quarter black or more with two or more other colors would
+  // lose the black, and with it the shape of the drawing (the dotted letters of the magnified
+  // title): its pixels stay black or not, the others all in the color most of them have.
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      std::array<int, color::kCount> counts{};
+      for (int y = r * kWork; y < (r + 1) * kWork; ++y) {
+        for (int x = c * kWork; x < (c + 1) * kWork; ++x) {
+          ++counts[indexes[static_cast<std::size_t>(y * width + x)]];
+        }
+      }
+      int lit_colors = 0, most = 0, main = 0;
+      for (int n = 1; n < color::kCount; ++n) {
+        const int count = counts[static_cast<std::size_t>(n)];
+        if (count == 0) continue;
+        ++lit_colors;
+        if (count >= most) {
+          most = count;
+          main = n;
+        }
+      }
+      if (4 * counts[0] < kWork * kWork || lit_colors < 2) continue;
+      for (int y = r * kWork; y < (r + 1) * kWork; ++y) {
+        for (int x = c * kWork; x < (c + 1) * kWork; ++x) {
+          std::uint8_t& index = indexes[static_cast<std::size_t>(y * width + x)];
+          if (index != 0) index = static_cast<std::uint8_t>(main);
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
+    const Rgb& rgb = kPcPalette[indexes[i]];
+    std::uint8_t* p = &rgba[i * 4];
+    p[0] = rgb.r;
+    p[1] = rgb.g;
+    p[2] = rgb.b;
+    p[3] = 0xFF;
   }
   // A cell of one color is a blank in it; the others go to chafa side by side in one strip,
   // which gives each the symbol it gets anywhere, as chafa chooses every cell from its own

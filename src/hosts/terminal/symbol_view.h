@@ -58,10 +58,7 @@ class SymbolView {
   const GraphicsScreen* Last() const { return last_.get(); }
 
  private:
-  struct Run {                         // a run of text cells on one text row
-    int row = 0, first = 0, last = 0;  // text row and columns, 1-based
-    bool operator==(const Run&) const = default;
-  };
+  using Run = TextRun;
   struct Block {  // terminal cells, rows top..bottom, columns left..right (inclusive)
     int top = 0, left = 0, bottom = -1, right = -1;
   };
@@ -78,7 +75,7 @@ class SymbolView {
   struct Chafa;
   std::unique_ptr<Chafa> chafa_;
   std::unique_ptr<GraphicsScreen> last_;
-  std::array<std::optional<CellText>, kRows * kCols> text_{};
+  ScreenText text_{};
   std::vector<Run> runs_;
   CellFit fit_{};
   int picture_rows_ = 0, picture_cols_ = 0;

@@ -106,19 +106,9 @@ ControlStrings TerminalGuard::Strings(ColorDepth depth) const {
   return ControlStrings::OfCurrentTerminal(depth, baud_);
 }
 
-ColorFacts TerminalGuard::Colors() const {
-  ColorFacts facts;
-  facts.terminfo_colors = std::max(0, tigetnum("colors"));
-  facts.terminfo_rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
-  facts.term = type_;
-  facts.colorterm = Environment("COLORTERM");
-  facts.no_color = !Environment("NO_COLOR").empty();
-  facts.xterm_version = std::getenv("XTERM_VERSION") != nullptr;
-  facts.vte_version = std::getenv("VTE_VERSION") != nullptr;
-  facts.vte = std::atoi(Environment("VTE_VERSION").c_str());
-  facts.konsole_version = std::getenv("KONSOLE_VERSION") != nullptr;
-  return facts;
-}
+int TerminalGuard::TerminfoColors() const { return std::max(0, tigetnum("colors")); }
+
+bool TerminalGuard::TerminfoRgb() const { return tigetflag("RGB") > 0 || tigetflag("Tc") > 0; }
 
 void TerminalGuard::Enter(TerminalWriter& writer) {
   termios modes = saved_;
@@ -148,10 +138,12 @@ void TerminalGuard::Leave(TerminalWriter& writer) {
   entered_ = false;
   const ControlStrings& s = writer.Strings();
   writer.Send(s.plain);
+  // The default style first, then cnorm, whose word on blinking is the description's normal
+  // cursor (xterm takes the default style as a blinking one whatever it started with).
   if (writer.State().style >= 0) writer.Send(s.cursor_style_reset);
   writer.Send(modes_off_);
   writer.Send(s.keypad_off);
-  writer.Send(s.show_cursor);
+  writer.Send(s.normal_cursor);
   writer.Send(s.leave_screen);
   writer.Flush();
   writer.Forget();

@@ -39,8 +39,9 @@ class TerminalGuard {
 
   // The strings of the terminal's description at this depth.
   ControlStrings Strings(ColorDepth depth) const;
-  // What tells the terminal's colors (its description and the environment).
-  ColorFacts Colors() const;
+  // The description's colors (0: none) and whether it has the RGB or Tc flag.
+  int TerminfoColors() const;
+  bool TerminfoRgb() const;
   // The terminal type, as TERM gives it.
   const std::string& Type() const { return type_; }
   // The terminal has a screen of its own that the game's screen covers while it runs.

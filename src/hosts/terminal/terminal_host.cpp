@@ -13,7 +13,7 @@
 #include <cwchar>
 
 #include "console/vocabulary.h"
-#include "hosts/common/blink_timing.h"
+#include "hosts/pc_display/blink_schedule.h"
 #include "hosts/terminal/final_screen.h"
 #include "hosts/terminal/input_reader.h"
 #include "hosts/terminal/size_notice.h"
@@ -76,44 +76,51 @@ InputDecoder::Options DecoderOptions(const TerminalGuard& guard) {
   return options;
 }
 
-// The sextants only where the terminal draws them itself: kitty, foot, WezTerm and VTE from
-// 0.62; the fonts of the others mostly lack them.
-SymbolSet ChooseSymbols(const TerminalGuard& guard) {
-  if (!guard.Utf8()) return SymbolSet::kAscii;
-  const std::string& type = guard.Type();
-  const char* vte = std::getenv("VTE_VERSION");
-  if (type.rfind("xterm-kitty", 0) == 0 || type.rfind("foot", 0) == 0 ||
-      std::getenv("KITTY_WINDOW_ID") != nullptr || std::getenv("WEZTERM_EXECUTABLE") != nullptr ||
-      (vte != nullptr && std::atoi(vte) >= 6200)) {
-    return SymbolSet::kSextants;
-  }
-  return SymbolSet::kBlocks;
-}
-
 }  // namespace
 
 TerminalHost::TerminalHost(const TerminalOptions& options)
-    : depth_(ChooseColorDepth(guard_.Colors())),
+    : decoder_(DecoderOptions(guard_)),
+      facts_(ReadFacts()),
+      depth_(AskTerminal()),
       glyphs_(guard_.Utf8()),
       writer_(STDOUT_FILENO, guard_.Strings(depth_)),
       text_(depth_, glyphs_),
-      graphics_(depth_, glyphs_, ChooseSymbols(guard_)),
-      decoder_(DecoderOptions(guard_)) {
-  guard_.Enter(writer_);
+      graphics_(depth_, glyphs_, ChooseSymbols(facts_)) {
   SyncSize();
-  AskTerminal(options);
+  UseAnswers(options);
+  AskForRoom();
 }
 
-void TerminalHost::AskTerminal(const TerminalOptions& options) {
-  // The kitty graphics query, the kitty keyboard flags, xterm's Meta mode, the largest sixel
-  // image, the cell's and the text area's size in pixels; then the device attributes, which every
-  // terminal answers, last.
-  writer_.Send(
-      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?u\x1b[?1036$p\x1b[?2;1;0S\x1b[16t\x1b["
-      "14t\x1b[c");
+void TerminalHost::AskForRoom() {
+  if (!TooSmall()) return;
+  // Most terminals open at 80 x 24, one row short; those that take xterm's window operation
+  // make room themselves, and the resize redraws. The others ignore it and show the notice.
+  found_rows_ = rows_;
+  found_cols_ = cols_;
+  asked_rows_ = std::max(rows_, kRows);
+  asked_cols_ = std::max(cols_, kCols);
+  writer_.Send(ResizeRequest(asked_rows_, asked_cols_));
   writer_.Flush();
+}
+
+TerminalFacts TerminalHost::ReadFacts() const {
+  TerminalFacts facts =
+      TerminalFacts::FromEnvironment([this](const std::string& name) { return Environment(name); });
+  facts.terminfo_colors = guard_.TerminfoColors();
+  facts.terminfo_rgb = guard_.TerminfoRgb();
+  facts.utf8 = guard_.Utf8();
+  return facts;
+}
+
+ColorDepth TerminalHost::AskTerminal() {
+  // The game's modes are the same strings at every depth; the colors are chosen from the
+  // answers.
+  TerminalWriter asking(STDOUT_FILENO, guard_.Strings(ColorDepth::kNone));
+  guard_.Enter(asking);
+  asking.Send(StartQuestions(facts_));
+  asking.Flush();
   const Nanos deadline = Now() + kAnswerWait;
-  while (!answered_attributes_) {
+  while (!answers_.attributes) {
     const Nanos now = Now();
     if (now >= deadline) break;
     pollfd input = {STDIN_FILENO, POLLIN, 0};
@@ -125,25 +132,30 @@ void TerminalHost::AskTerminal(const TerminalOptions& options) {
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
     Decode();
   }
-  if (kitty_keyboard_) guard_.AddModes(writer_, "\x1b[>1u", "\x1b[<u");
-  if (meta_mode_ == 2) guard_.AddModes(writer_, "\x1b[?1036h", "\x1b[?1036l");
+  return ChooseDepth(facts_, answers_);
+}
 
-  std::string wanted = options.graphics;
-  const char* environment = std::getenv("TARVO_GRAPHICS");
-  if (wanted == "auto" && environment != nullptr && *environment != '\0') wanted = environment;
-  GraphicsMode mode = GraphicsMode::kSymbols;
-  if (wanted == "kitty") {
-    mode = GraphicsMode::kKitty;
-  } else if (wanted == "sixel") {
-    mode = GraphicsMode::kSixel;
-  } else if (wanted != "symbols" && depth_ != ColorDepth::kNone) {
-    mode = kitty_graphics_ ? GraphicsMode::kKitty : sixel_ ? GraphicsMode::kSixel : mode;
+void TerminalHost::UseAnswers(const TerminalOptions& options) {
+  for (const auto& [on, off] : ChooseKeyboardModes(facts_, answers_)) {
+    guard_.AddModes(writer_, on, off);
   }
-  if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) mode = GraphicsMode::kSymbols;
-  graphics_mode_ = mode;
-  if (mode != GraphicsMode::kSymbols) {
-    pixels_ = std::make_unique<PixelView>(mode, PenFor(color::kGrey, color::kBlack, depth_));
-    pixels_->LimitSixels(sixel_width_, sixel_height_);
+  if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) {
+    if (answers_.cell_width > 0) {
+      geometry_.cell_width = answers_.cell_width;
+      geometry_.cell_height = answers_.cell_height;
+    } else if (answers_.area_width > 0) {
+      geometry_.cell_width = answers_.area_width / cols_;
+      geometry_.cell_height = answers_.area_height / rows_;
+    }
+    if (geometry_.cell_width > 0 && geometry_.cell_height > 0) {
+      cell_aspect_ = static_cast<double>(geometry_.cell_height) / geometry_.cell_width;
+    }
+  }
+  const bool cell_size_known = geometry_.cell_width > 0 && geometry_.cell_height > 0;
+  graphics_mode_ = ChooseGraphicsMode(options.graphics, facts_, answers_, depth_, cell_size_known);
+  if (graphics_mode_ != GraphicsMode::kSymbols) {
+    pixels_ = std::make_unique<PixelView>(graphics_mode_, depth_, glyphs_);
+    pixels_->LimitSixels(answers_.sixel_width, answers_.sixel_height);
   }
 }
 
@@ -154,56 +166,16 @@ void TerminalHost::Decode() {
     if (auto* key = std::get_if<KeyText>(&event)) {
       // The kitty keyboard protocol sends Ctrl+C and Ctrl+Z as keys, where the terminal
       // would otherwise have raised their signals: they end and suspend the game all the same.
-      if (kitty_keyboard_ && *key == CharKey(3)) {
+      if (answers_.kitty_keyboard && *key == CharKey(3)) {
         if (!EndRequests().Thrown()) EndRequests().Request(SIGINT);
-      } else if (kitty_keyboard_ && *key == CharKey(26)) {
+      } else if (answers_.kitty_keyboard && *key == CharKey(26)) {
         std::raise(SIGTSTP);
       } else {
         decided_keys_.push_back(std::move(*key));
       }
     } else {
-      TakeReply(std::get<TerminalReply>(event));
+      answers_.Take(std::get<TerminalReply>(event));
     }
-  }
-}
-
-void TerminalHost::TakeReply(const TerminalReply& reply) {
-  const auto& n = reply.numbers;
-  switch (reply.kind) {
-    case TerminalReply::Kind::kPrimaryAttributes:
-      answered_attributes_ = true;
-      for (std::size_t i = 1; i < n.size(); ++i) sixel_ = sixel_ || n[i] == 4;
-      break;
-    case TerminalReply::Kind::kKittyGraphics:
-      kitty_graphics_ = kitty_graphics_ || reply.text.find(";OK") != std::string::npos;
-      break;
-    case TerminalReply::Kind::kKittyKeyboard:
-      kitty_keyboard_ = true;
-      break;
-    case TerminalReply::Kind::kMode:
-      if (n.size() >= 2 && n[0] == 1036) meta_mode_ = n[1];
-      break;
-    case TerminalReply::Kind::kCellPixels:
-      if (n.size() >= 3 && n[1] > 0 && n[2] > 0 && geometry_.cell_width == 0) {
-        geometry_.cell_height = n[1];
-        geometry_.cell_width = n[2];
-        cell_aspect_ = static_cast<double>(n[1]) / n[2];
-      }
-      break;
-    case TerminalReply::Kind::kWindowPixels:
-      if (n.size() >= 3 && n[1] > 0 && n[2] > 0 && geometry_.cell_width == 0) {
-        geometry_.cell_height = n[1] / rows_;
-        geometry_.cell_width = n[2] / cols_;
-        cell_aspect_ = static_cast<double>(geometry_.cell_height) / geometry_.cell_width;
-      }
-      break;
-    case TerminalReply::Kind::kGraphicsAttribute:
-      // The sixel geometry: 2 ; status 0 ; width ; height.
-      if (n.size() >= 4 && n[0] == 2 && n[1] == 0) {
-        sixel_width_ = n[2];
-        sixel_height_ = n[3];
-      }
-      break;
   }
 }
 
@@ -220,11 +192,22 @@ void TerminalHost::Restore() {
   restored_ = true;
   if (showing_graphics_ && pixels_) writer_.Send(pixels_->Leave());
   guard_.Leave(writer_);
-  if (print_final_screen_ && !showing_graphics_ && text_.Last() && guard_.HasAlternateScreen() &&
-      cols_ >= kCols) {
-    writer_.Send(FinalScreenText(*text_.Last(), depth_));
-    writer_.Flush();
+  int rows = rows_;
+  if (asked_rows_ > 0 && rows_ == asked_rows_ && cols_ == asked_cols_) {
+    // The terminal made room when asked: it gets its own size back.
+    writer_.Send(ResizeRequest(found_rows_, found_cols_));
+    rows = found_rows_;
   }
+  // The last screen stays in view above the notes and the prompt, its title row too (see
+  // FinalScreenText);
+  // a screen of nothing but black (the title screen was left) is not printed.
+  if (print_final_screen_ && !showing_graphics_ && text_.Last() && !ShowsNothing(*text_.Last()) &&
+      guard_.HasAlternateScreen() && cols_ >= kCols) {
+    std::string after = printed_after_;
+    for (const auto& note : NotesToTell()) after += "tarvo: " + note + "\n";
+    writer_.Send(FinalScreenText(*text_.Last(), depth_, rows - 1 - RowsTaken(after, cols_)));
+  }
+  writer_.Flush();
   TellNotes();
 }
 
@@ -240,18 +223,15 @@ void TerminalHost::Present(const GraphicsScreen& screen, const PixelDamage& dama
   HandleSignals();
   if (!showing_graphics_) {
     showing_graphics_ = true;
-    fresh_ = true;
+    writer_.Forget();  // the other screen is drawn over whole
   }
   ShowGraphics(screen, damage);
 }
 
 void TerminalHost::LeaveGraphics() {
   showing_graphics_ = false;
-  fresh_ = true;
-  if (pixels_) {
-    writer_.Send(pixels_->Leave());
-    writer_.Forget();  // the cells are cleared before the text screen is drawn
-  }
+  if (pixels_) writer_.Send(pixels_->Leave());
+  writer_.Forget();  // the cells are cleared before the text screen is drawn whole
 }
 
 void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage) {
@@ -260,12 +240,8 @@ void TerminalHost::ShowText(const TextScreen& screen, const ScreenDamage& damage
     ShowNotice();
     return;
   }
-  if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
-    wanted_ = Picture(rows_, cols_);
-    fresh_ = true;
-  }
-  text_.Draw(screen, damage, BlinkOn(Now()), fresh_, wanted_);
-  fresh_ = false;
+  const bool fresh = StartPicture();
+  text_.Draw(screen, damage, BlinkOn(Now()), fresh, wanted_);
   writer_.Show(wanted_);
   writer_.Flush();
 }
@@ -285,22 +261,26 @@ void TerminalHost::ShowGraphics(const GraphicsScreen& screen, const PixelDamage&
   if (pixels_) {
     geometry_.rows = rows_;
     geometry_.cols = cols_;
-    pixels_->Draw(screen, damage, fresh_, geometry_, Now(), writer_);
-    fresh_ = false;
+    // A fresh picture shows its black cells first, which makes the screen known.
+    pixels_->Draw(screen, damage, !writer_.State().screen_known, geometry_, Now(), writer_);
     return;
   }
-  if (fresh_ || wanted_.Rows() != rows_ || wanted_.Cols() != cols_) {
-    wanted_ = Picture(rows_, cols_);
-    fresh_ = true;
-  }
-  graphics_.Draw(screen, damage, fresh_, cell_aspect_, wanted_);
-  fresh_ = false;
+  const bool fresh = StartPicture();
+  graphics_.Draw(screen, damage, fresh, cell_aspect_, wanted_);
   writer_.Show(wanted_);
   writer_.Flush();
 }
 
+bool TerminalHost::StartPicture() {
+  if (writer_.State().screen_known && wanted_.Rows() == rows_ && wanted_.Cols() == cols_) {
+    return false;
+  }
+  wanted_ = Picture(rows_, cols_);
+  return true;
+}
+
 void TerminalHost::ShowNotice() {
-  fresh_ = true;  // the screen is drawn anew once the terminal is large enough
+  // The terminal grows out of it only with a resize, which redraws everything.
   writer_.Show(SizeNoticePicture(rows_, cols_));
   writer_.Flush();
 }
@@ -366,9 +346,8 @@ bool TerminalHost::RunProgram(const std::vector<std::string>& argv) {
   // The terminal going away while the viewer runs ends the viewer and then the game.
   const ProgramEnd end = RunAndWaitFor(argv, true, STDIN_FILENO);
   if (end.terminal_gone) EndRequests().Request(SIGHUP);
-  guard_.Enter(writer_);
+  guard_.Enter(writer_);  // the screen is no longer known: the next present draws it whole
   SyncSize();
-  fresh_ = true;
   return NoteHowItEnded(argv, end);
 }
 
@@ -455,7 +434,6 @@ void TerminalHost::SyncSize() {
 
 void TerminalHost::RedrawAll() {
   SyncSize();
-  fresh_ = true;
   writer_.Forget();
   const GraphicsScreen* last_graphics = pixels_ ? pixels_->Last() : graphics_.Last();
   if (showing_graphics_ && last_graphics) {

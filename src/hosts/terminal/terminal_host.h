@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "console/keyboard_input.h"
-#include "hosts/common/posix_host.h"
+#include "hosts/posix/posix_host.h"
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"
 #include "hosts/terminal/symbol_view.h"
+#include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_guard.h"
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/terminal/terminal_picture.h"
@@ -44,6 +45,9 @@ class TerminalHost final : public PosixHost {
   void Restore();
   // The last screen is not printed on Restore (the fatal-error path prints its message).
   void SkipFinalScreen() { print_final_screen_ = false; }
+  // The text that will be printed after the end (lines ended by a line end): the last screen
+  // printed on Restore leaves room for it below, so that its title row stays in view.
+  void WillPrintAfter(const std::string& text) { printed_after_ += text; }
 
   // --- Host -------------------------------------------------------------------------------
   // Draws what changed since the last present; keeps blinking cells blinking.
@@ -84,21 +88,36 @@ class TerminalHost final : public PosixHost {
   void ShowText(const TextScreen& screen, const ScreenDamage& damage);
   void ShowGraphics(const GraphicsScreen& screen, const PixelDamage& damage);
   void ShowNotice();
+  // Asks a terminal too small for the screen to grow to 80 x 25 (once, at the start).
+  void AskForRoom();
+  // Makes wanted_ a blank picture of the terminal's size where the screen is not known (the
+  // one "draw everything" of the host: TerminalWriter::Forget) or of another size; true then,
+  // and the view draws everything into it.
+  bool StartPicture();
   // Reads what arrived into the decoder, as far as there is room, and presses the keys.
   void ReadKeys();
   // Presses the decided keys into the keyboard while it has room.
   void PressKeys();
-  // Asks the terminal what it can do (the device attributes, the kitty protocols, xterm's
-  // Meta mode, the cell's pixel size), waiting a short while for the answers; keys typed
-  // meanwhile are kept. Turns on the keyboard modes the answers allow and chooses how the
-  // graphics screen is shown.
-  void AskTerminal(const TerminalOptions& options);
-  // Decodes what arrived, keys into decided_keys_, replies into what they tell.
+  // What the terminal's description and the environment say of it.
+  TerminalFacts ReadFacts() const;
+  // Takes the terminal into the game's modes and asks it what it can do (StartQuestions),
+  // waiting a short while for the answers; keys typed meanwhile are kept. Before anything is
+  // drawn: the answers choose the colors it returns.
+  ColorDepth AskTerminal();
+  // Turns on the keyboard modes the answers allow, takes the cell's size from them where the
+  // system did not tell it and chooses how the graphics screen is shown.
+  void UseAnswers(const TerminalOptions& options);
+  // Decodes what arrived, keys into decided_keys_, replies into answers_.
   void Decode();
-  void TakeReply(const TerminalReply& reply);
   void LeaveGraphics();
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
+  InputDecoder decoder_;
+  std::deque<KeyText> decided_keys_;     // decoded, waiting for room in the keyboard
+  unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
+  bool input_gone_ = false;              // standard input reported its end: read no more
+  TerminalFacts facts_;
+  TerminalAnswers answers_;  // what the terminal answered at the start
   ColorDepth depth_;
   GlyphEncoder glyphs_;
   TerminalWriter writer_;
@@ -108,25 +127,18 @@ class TerminalHost final : public PosixHost {
   std::unique_ptr<PixelView> pixels_;  // the graphics screen as pixels, where chosen
   TerminalGeometry geometry_;
   Picture wanted_;                 // what the terminal is to show
-  bool fresh_ = true;              // wanted_ is to be drawn anew
   bool showing_graphics_ = false;  // the graphics screen was presented last
   int rows_ = kRows;
   int cols_ = kCols;
+  int found_rows_ = 0, found_cols_ = 0;  // the size the terminal had when it was asked to grow
+  int asked_rows_ = 0, asked_cols_ = 0;  // the size it was asked for (0: not asked)
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known
-  // What the terminal answered.
-  bool answered_attributes_ = false;
-  bool sixel_ = false, kitty_graphics_ = false, kitty_keyboard_ = false;
-  int sixel_width_ = 0, sixel_height_ = 0;  // the largest sixel image (0: not known)
-  int meta_mode_ = 0;  // xterm's "Meta sends Esc" (1036): 1 set, 2 reset, 0 not known
   KeyboardInput* keyboard_ = nullptr;
-  InputDecoder decoder_;
-  std::deque<KeyText> decided_keys_;     // decoded, waiting for room in the keyboard
-  unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
-  bool input_gone_ = false;              // standard input reported its end: read no more
   Nanos last_hangup_check_{};
   Nanos last_input_{};         // when TakeInput last looked
   bool look_at_input_ = true;  // the next TakeInput looks, however soon
   bool print_final_screen_ = true;
+  std::string printed_after_;  // what will follow the last screen (see WillPrintAfter)
   bool restored_ = false;
 };
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "hosts/common/write_all.h"
+#include "hosts/posix/write_all.h"
 
 namespace console {
 

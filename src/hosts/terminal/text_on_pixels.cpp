@@ -104,4 +104,41 @@ bool CellIsBlank(const GraphicsScreen& screen, int row, int col) {
   return true;
 }
 
+std::vector<TextRun> TextRuns(const GraphicsScreen& screen, const ScreenText& text) {
+  constexpr int kLongestGap = 2;  // blank text cells a run of text goes on across
+  std::vector<TextRun> runs;
+  for (int row = 1; row <= kRows; ++row) {
+    const auto text_at = [&](int col) {
+      return text[static_cast<std::size_t>((row - 1) * kCols + col - 1)].has_value();
+    };
+    for (int col = 1; col <= kCols;) {
+      if (!text_at(col)) {
+        ++col;
+        continue;
+      }
+      TextRun run{row, col, col};
+      int next = col + 1;
+      while (next <= kCols) {
+        if (text_at(next)) {
+          run.last = next++;
+          continue;
+        }
+        int gap = next;
+        while (gap <= kCols && gap - next < kLongestGap && !text_at(gap) &&
+               CellIsBlank(screen, row, gap)) {
+          ++gap;
+        }
+        if (gap <= kCols && text_at(gap) && gap > next) {
+          next = gap;
+        } else {
+          break;
+        }
+      }
+      runs.push_back(run);
+      col = run.last + 1;
+    }
+  }
+  return runs;
+}
+
 }  // namespace console

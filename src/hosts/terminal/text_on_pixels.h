@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "console/graphics_screen.h"
+#include "console/text_size.h"
 
 namespace console {
 
@@ -30,5 +33,18 @@ namespace console {
 
 // The text cell `row`, `col` (1-25, 1-80) holds nothing but color 0 and lines across it.
 bool CellIsBlank(const GraphicsScreen& screen, int row, int col);
+
+// What the text cells of the whole screen hold as text, row by row from the top left.
+using ScreenText = std::array<std::optional<CellText>, kRows * kCols>;
+
+// A run of text on one text row: cells of text, each pair of neighbours at most two blank
+// cells apart (the blanks between words), columns 1-based.
+struct TextRun {
+  int row = 0, first = 0, last = 0;
+  bool operator==(const TextRun&) const = default;
+};
+
+// The runs of `text`, as read from `screen`, row by row, left to right.
+std::vector<TextRun> TextRuns(const GraphicsScreen& screen, const ScreenText& text);
 
 }  // namespace console

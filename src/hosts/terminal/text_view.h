@@ -21,9 +21,18 @@ Pen PenFor(int fg, int bg, ColorDepth depth);
 // of the 14 lines of the cell, else a block.
 CursorStyle StyleFor(const CursorShape& shape);
 
-// The text screen as the terminal shows it: the 80 x 25 cells at the top left of the picture
-// in the PC's glyphs and colors, blinking cells in the phase given, the cursor where the
-// screen shows it.
+// Where the 80 x 25 screen stands in a picture of `rows` x `cols` (at least 80 x 25): centred,
+// as the PC's screen stands in the middle of its monitor; an odd cell left over goes to the
+// right and to the bottom.
+struct TextOrigin {
+  int top = 0, left = 0;
+  bool operator==(const TextOrigin&) const = default;
+};
+TextOrigin CentreText(int rows, int cols);
+
+// The text screen as the terminal shows it: the 80 x 25 cells centred in the picture (see
+// CentreText) on the PC's black, in the PC's glyphs and colors, blinking cells in the phase
+// given, the cursor where the screen shows it.
 class TextView {
  public:
   // Draws at this depth with these glyphs, which must outlive the view.
@@ -31,7 +40,8 @@ class TextView {
 
   // Draws `screen` into `picture`, which must be at least 80 x 25. Unless `fresh`, the picture
   // holds what the last Draw left there, and only the cells `damage` covers (see
-  // Host::Present) and, when the phase changed, the blinking ones are drawn again.
+  // Host::Present) and, when the phase changed, the blinking ones are drawn again; when
+  // `fresh`, the cells around the screen are drawn black too.
   void Draw(const TextScreen& screen, const ScreenDamage& damage, bool blink_on, bool fresh,
             Picture& picture);
   // Keeps `screen` as the last one without drawing it (the terminal shows something else).

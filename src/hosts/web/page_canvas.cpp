@@ -35,7 +35,7 @@ PageCanvas::PageCanvas() : rgba_(kRgbaBytes, 0) {
   for (std::size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
 }
 
-void PageCanvas::Show(const window::Picture& picture) {
+void PageCanvas::Show(const window::PcPicture& picture) {
   if (!drawn_) {
     Show(picture, PixelRect{});
   } else if (const auto region = ChangedRegion(shown_, picture)) {
@@ -43,7 +43,7 @@ void PageCanvas::Show(const window::Picture& picture) {
   }
 }
 
-void PageCanvas::Show(const window::Picture& picture, const PixelRect& region) {
+void PageCanvas::Show(const window::PcPicture& picture, const PixelRect& region) {
   for (int y = region.y1; y <= region.y2; ++y) {
     for (int x = region.x1; x <= region.x2; ++x) {
       const Rgb color = picture.At(x, y);
@@ -59,11 +59,11 @@ void PageCanvas::Show(const window::Picture& picture, const PixelRect& region) {
                    region.y2 - region.y1 + 1);
 }
 
-void PageCanvas::Clear() { Show(window::Picture{}); }
+void PageCanvas::Clear() { Show(window::PcPicture{}); }
 
-std::optional<PixelRect> ChangedRegion(const window::Picture& before,
-                                       const window::Picture& after) {
-  constexpr auto kPitch = static_cast<std::size_t>(window::Picture::kPitch);
+std::optional<PixelRect> ChangedRegion(const window::PcPicture& before,
+                                       const window::PcPicture& after) {
+  constexpr auto kPitch = static_cast<std::size_t>(window::PcPicture::kPitch);
   std::optional<PixelRect> region;
   for (int y = 0; y < kPixelHeight; ++y) {
     const std::uint8_t* a = before.Data() + static_cast<std::size_t>(y) * kPitch;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/graphics_screen.h"
-#include "hosts/common/picture.h"
+#include "hosts/pc_display/pc_picture.h"
 
 namespace console::web {
 
@@ -19,22 +19,23 @@ class PageCanvas {
   PageCanvas();
 
   // Shows the picture.
-  void Show(const window::Picture& picture);
+  void Show(const window::PcPicture& picture);
   // Shows the picture's pixels of `region`, where the caller knows all changes lie; the
   // rest of the canvas stays as it was.
-  void Show(const window::Picture& picture, const PixelRect& region);
+  void Show(const window::PcPicture& picture, const PixelRect& region);
 
   // Paints the whole canvas black.
   void Clear();
 
  private:
-  window::Picture shown_;           // what the canvas shows
+  window::PcPicture shown_;         // what the canvas shows
   std::vector<std::uint8_t> rgba_;  // the same, four bytes a pixel, as the browser takes it
   bool drawn_ = false;              // anything was put on the canvas yet
 };
 
 // The smallest rectangle that holds every pixel in which the two pictures differ; none when
 // they are the same.
-std::optional<PixelRect> ChangedRegion(const window::Picture& before, const window::Picture& after);
+std::optional<PixelRect> ChangedRegion(const window::PcPicture& before,
+                                       const window::PcPicture& after);
 
 }  // namespace console::web

@@ -8,8 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "hosts/common/blink_timing.h"
-#include "hosts/common/local_time.h"
+#include "hosts/posix/local_time.h"
 #include "hosts/web/help_viewer.h"
 #include "hosts/web/page_wait.h"
 
@@ -50,16 +49,12 @@ WebHost::~WebHost() = default;
 
 // --- the picture --------------------------------------------------------------------------
 
-window::BlinkPhase WebHost::PhaseAt(Nanos t) const { return {BlinkOn(t), CursorOn(t)}; }
-
 std::optional<Nanos> WebHost::NextToggle(Nanos now) const {
   if (!text_ || viewer_open_) return std::nullopt;
-  if (window::CursorBlinks(*text_)) return NextCursorToggle(now);
-  if (window::CellsBlink(*text_)) return NextBlinkToggle(now);
-  return std::nullopt;
+  return window::NextBlinkChange(*text_, now);
 }
 
-const window::Picture& WebHost::TextPicture(window::BlinkPhase phase) {
+const window::PcPicture& WebHost::TextPicture(window::BlinkPhase phase) {
   const std::size_t index = (phase.cells_shown ? 2 : 0) + (phase.cursor_shown ? 1 : 0);
   if (!text_rendered_[index]) {
     window::RenderText(*text_, phase, text_pictures_[index]);
@@ -73,7 +68,7 @@ void WebHost::Draw() {
     canvas_.Show(graphics_picture_);
     return;
   }
-  drawn_phase_ = PhaseAt(Now());
+  drawn_phase_ = window::BlinkPhaseAt(Now());
   canvas_.Show(TextPicture(drawn_phase_));
 }
 
@@ -117,7 +112,7 @@ void WebHost::WaitUntil(Nanos deadline, WaitFor why) {
     const Nanos now = Now();
     const bool in_sight = !web::PageHidden();
     const auto toggle = in_sight ? NextToggle(now) : std::nullopt;
-    if (toggle && PhaseAt(now) != drawn_phase_) Draw();
+    if (toggle && window::BlinkPhaseAt(now) != drawn_phase_) Draw();
     if (now >= deadline) return;
     web::SleepFor((toggle ? std::min(deadline, *toggle) : deadline) - now);
   }
@@ -133,7 +128,7 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
   viewer_keys_.clear();
   bool open = true;
   while (open) {
-    window::Picture picture;
+    window::PcPicture picture;
     window::RenderText(viewer.Screen(), window::BlinkPhase{}, picture);
     canvas_.Show(picture);
     while (viewer_keys_.empty()) web::SleepFor(kViewerWait);

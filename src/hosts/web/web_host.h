@@ -10,7 +10,7 @@
 
 #include "console/host.h"
 #include "console/time_source.h"
-#include "hosts/common/picture.h"
+#include "hosts/pc_display/pc_picture.h"
 #include "hosts/web/page_canvas.h"
 #include "hosts/web/page_files.h"
 #include "hosts/web/page_keys.h"
@@ -63,12 +63,11 @@ class WebHost final : public Host, public TimeSource {
   void KeyArrived(KeyText key);
   // Whether the picture changes at blink toggles, and the next toggle after `now`.
   std::optional<Nanos> NextToggle(Nanos now) const;
-  window::BlinkPhase PhaseAt(Nanos t) const;
   // Shows the text screen in the present blink phase (the graphics screen is rendered as it
   // is presented).
   void Draw();
   // The picture of the text screen in a blink phase, rendered once per screen presented.
-  const window::Picture& TextPicture(window::BlinkPhase phase);
+  const window::PcPicture& TextPicture(window::BlinkPhase phase);
 
   double start_ms_;
   web::PageCanvas canvas_;
@@ -81,9 +80,9 @@ class WebHost final : public Host, public TimeSource {
   std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
   // The pictures of text_ in the four blink phases (cells shown or not, cursor shown or not),
   // each rendered when first needed.
-  std::array<window::Picture, 4> text_pictures_;
+  std::array<window::PcPicture, 4> text_pictures_;
   std::array<bool, 4> text_rendered_{};
-  window::Picture graphics_picture_;
+  window::PcPicture graphics_picture_;
   window::BlinkPhase drawn_phase_{};
 };
 

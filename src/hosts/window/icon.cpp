@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "console/font.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 
 namespace console::window {
 namespace {

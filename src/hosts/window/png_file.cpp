@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "hosts/common/write_all.h"
+#include "hosts/posix/write_all.h"
 
 namespace console::window {
 namespace {
@@ -80,8 +80,8 @@ std::vector<std::uint8_t> Encode(const std::uint8_t* pixels, int width, int heig
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Picture& picture) {
-  static_assert(Picture::kPitch == kPixelWidth * 3);
+std::vector<std::uint8_t> EncodePng(const PcPicture& picture) {
+  static_assert(PcPicture::kPitch == kPixelWidth * 3);
   // Fewer rows than columns per unit make the pixels taller.
   return Encode(picture.Data(), kPixelWidth, kPixelHeight, 3, 480, kPixelHeight);
 }
@@ -90,7 +90,7 @@ std::vector<std::uint8_t> EncodeRgbaPng(const std::uint8_t* rgba, int width, int
   return Encode(rgba, width, height, 4);
 }
 
-std::string WritePng(const std::string& path, const Picture& picture) {
+std::string WritePng(const std::string& path, const PcPicture& picture) {
   try {
     OutputFile file(path);
     return WritePng(file, picture);
@@ -99,7 +99,7 @@ std::string WritePng(const std::string& path, const Picture& picture) {
   }
 }
 
-std::string WritePng(OutputFile& file, const Picture& picture) {
+std::string WritePng(OutputFile& file, const PcPicture& picture) {
   const std::vector<std::uint8_t> bytes = EncodePng(picture);
   const auto failed = [&](int error_number) {
     return "cannot write the screenshot " + file.Path() + ": " + std::strerror(error_number);

@@ -17,8 +17,8 @@ OutputFile OpenOrRefuse(const std::string& path) {
 
 }  // namespace
 
-Picture TakeScreenshot(const Console& con) {
-  Picture picture;
+PcPicture TakeScreenshot(const Console& con) {
+  PcPicture picture;
   if (con.ScreenMode() == kGraphicsMode) {
     RenderGraphics(con.Graphics(), picture);
   } else {

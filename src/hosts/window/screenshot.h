@@ -5,14 +5,14 @@
 #include <string>
 
 #include "console/console.h"
-#include "hosts/common/output_file.h"
-#include "hosts/common/picture.h"
+#include "hosts/pc_display/pc_picture.h"
+#include "hosts/posix/output_file.h"
 
 namespace console::window {
 
 // The picture the console shows (see EncodePng): the graphics screen in mode 9, else the
 // text screen with its blinking cells and its cursor in their shown phase.
-Picture TakeScreenshot(const Console& con);
+PcPicture TakeScreenshot(const Console& con);
 
 // Writes TakeScreenshot(con) as a PNG file. Empty when written, else the reason in one line.
 std::string WriteScreenshot(const Console& con, const std::string& path);
@@ -36,7 +36,7 @@ class PendingScreenshot {
 
  private:
   OutputFile file_;
-  std::optional<Picture> picture_;
+  std::optional<PcPicture> picture_;
 };
 
 }  // namespace console::window

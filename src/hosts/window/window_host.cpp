@@ -7,7 +7,6 @@
 #include <csignal>
 #include <thread>
 
-#include "hosts/common/blink_timing.h"
 #include "hosts/window/terminal_command.h"
 
 namespace console {
@@ -18,8 +17,8 @@ constexpr char kHelpTitle[] = "Tarvolenquistramonde v(1.0) - Help is open in the
 // The title of the terminal window the help viewer opens in, when the game has no terminal.
 constexpr char kHelpTerminalTitle[] = "Tarvolenquistramonde help";
 
-// What a wake-up event says (its user code).
-constexpr Sint32 kSignalArrived = 0;
+// What a wake-up event says (its user code): the program runner's end; the signal wake-up's
+// events say 0.
 constexpr Sint32 kProgramEnded = 1;
 
 // Milliseconds for SDL's wait, rounded up so that the wait never ends before `span`.
@@ -39,17 +38,13 @@ WindowHost::WindowHost(window::ScaleMode scale)
 
 // --- the picture --------------------------------------------------------------------------
 
-window::BlinkPhase WindowHost::PhaseAt(Nanos t) const { return {BlinkOn(t), CursorOn(t)}; }
-
 std::optional<Nanos> WindowHost::NextToggle(Nanos now) const {
   if (!text_) return std::nullopt;
-  if (window::CursorBlinks(*text_)) return NextCursorToggle(now);
-  if (window::CellsBlink(*text_)) return NextBlinkToggle(now);
-  return std::nullopt;
+  return window::NextBlinkChange(*text_, now);
 }
 
 void WindowHost::DrawText(const TextScreen& screen, const ScreenDamage& damage) {
-  const window::BlinkPhase phase = PhaseAt(Now());
+  const window::BlinkPhase phase = window::BlinkPhaseAt(Now());
   PixelDamage drawn = PixelDamage::Everything();
   if (text_) {
     drawn = window::UpdateText(*text_, drawn_phase_, screen, damage, phase, picture_);
@@ -164,7 +159,8 @@ void WindowHost::WaitUntil(Nanos deadline, WaitFor why) {
     EndRequests().ThrowIfPending();
     if (for_key && key_pressed_) return;
     const Nanos now = Now();
-    if (NextToggle(now) && PhaseAt(now) != drawn_phase_) DrawText(*text_, ScreenDamage());
+    if (NextToggle(now) && window::BlinkPhaseAt(now) != drawn_phase_)
+      DrawText(*text_, ScreenDamage());
     if (now >= deadline) return;
     const auto toggle = NextToggle(now);
     const Nanos wake = toggle ? std::min(deadline, *toggle) : deadline;

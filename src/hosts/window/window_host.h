@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/keyboard_input.h"
-#include "hosts/common/picture.h"
-#include "hosts/common/posix_host.h"
+#include "hosts/pc_display/pc_picture.h"
+#include "hosts/posix/posix_host.h"
 #include "hosts/window/key_mapping.h"
 #include "hosts/window/scaling.h"
 #include "hosts/window/signal_wakeup.h"
@@ -63,7 +63,6 @@ class WindowHost final : public PosixHost {
   void PressKey(const KeyText& key, bool keys_wanted);
   // Whether the picture changes at blink toggles, and the next toggle after `now`.
   std::optional<Nanos> NextToggle(Nanos now) const;
-  window::BlinkPhase PhaseAt(Nanos t) const;
   // Brings the picture of the text screen up to `screen` in the present blink phase, drawing
   // only what `damage` and the phase change, and shows it (the graphics screen is rendered as
   // it is presented).
@@ -77,7 +76,7 @@ class WindowHost final : public PosixHost {
   bool key_pressed_ = false;        // a key went to the keyboard since the present wait began
   std::optional<TextScreen> text_;  // the text screen shown; none while graphics are shown
   bool graphics_shown_ = false;     // the graphics screen presented last is shown
-  window::Picture picture_;         // what the window shows
+  window::PcPicture picture_;       // what the window shows
   window::BlinkPhase drawn_phase_{};
 };
 

@@ -88,7 +88,7 @@ WindowView::WindowView(ScaleMode mode, const std::string& title) : mode_(mode) {
     CannotOpen();
   }
   windowed_ = opening_;
-  Show(Picture{});  // black until the game shows its first screen
+  Show(PcPicture{});  // black until the game shows its first screen
 }
 
 WindowView::~WindowView() {
@@ -105,13 +105,13 @@ void WindowView::MakeTexture() {
   if (texture_ != nullptr) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
-void WindowView::Show(const Picture& picture) { Show(picture, PixelRect{}); }
+void WindowView::Show(const PcPicture& picture) { Show(picture, PixelRect{}); }
 
-void WindowView::Show(const Picture& picture, const PixelRect& area) {
+void WindowView::Show(const PcPicture& picture, const PixelRect& area) {
   if (texture_ != nullptr) {
     const SDL_Rect rect{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1};
-    const std::uint8_t* first = picture.Data() + area.y1 * Picture::kPitch + area.x1 * 3;
-    SDL_UpdateTexture(texture_, &rect, first, Picture::kPitch);
+    const std::uint8_t* first = picture.Data() + area.y1 * PcPicture::kPitch + area.x1 * 3;
+    SDL_UpdateTexture(texture_, &rect, first, PcPicture::kPitch);
   }
   Redraw();
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "hosts/common/picture.h"
+#include "hosts/pc_display/pc_picture.h"
 #include "hosts/window/scaling.h"
 
 namespace console::window {
@@ -23,9 +23,9 @@ class WindowView {
   WindowView& operator=(const WindowView&) = delete;
 
   // Shows a new picture.
-  void Show(const Picture& picture);
+  void Show(const PcPicture& picture);
   // Shows the picture, which differs from the one shown last only in `area`.
-  void Show(const Picture& picture, const PixelRect& area);
+  void Show(const PcPicture& picture, const PixelRect& area);
   // Draws the last picture again, scaled to the window's present size (it was exposed or
   // resized).
   void Redraw();

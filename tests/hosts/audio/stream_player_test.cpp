@@ -38,6 +38,7 @@ class StreamPlayerTest : public ::testing::Test {
   // Samples that sound, as a row of flags.
   static std::vector<bool> Sounding(const std::vector<float>& samples) {
     std::vector<bool> out;
+    out.reserve(samples.size());
     for (const float s : samples) out.push_back(s != 0);
     return out;
   }

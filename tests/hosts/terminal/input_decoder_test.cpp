@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/vocabulary.h"
 #include "console/pc_keyboard.h"
+#include "console/vocabulary.h"
 
 namespace console {
 namespace {
@@ -40,7 +40,8 @@ struct KeyCase {
   int key;  // kNone: no key
 };
 
-void ExpectKeys(const KeyCase* cases, std::size_t count, InputDecoder::Options options = {}) {
+void ExpectKeys(const KeyCase* cases, std::size_t count,
+                const InputDecoder::Options& options = {}) {
   for (std::size_t i = 0; i < count; ++i) {
     const KeyCase& c = cases[i];
     SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -178,7 +179,8 @@ TEST(InputDecoder, RepliesAreTakenApart) {
   InputDecoder decoder;
   decoder.Feed(
       "\x1b[?1u\x1b_Gi=31;OK\x1b\\\x1b[4;700;1280t\x1b[6;28;16t"
-      "\x1b[?1036;2$y\x1b[?2;0;1280;700S\x1b[?62;4;22c7",
+      "\x1b[?1036;2$y\x1b[?2;0;1280;700S\x1bP1$r0;38:2::170:85:0m\x1b\\\x1bP0+r5463\x1b\\"
+      "\x1b[?62;4;22c7",
       Nanos(0));
   std::vector<InputEvent> events;
   decoder.Take(Nanos(0), events);
@@ -190,6 +192,8 @@ TEST(InputDecoder, RepliesAreTakenApart) {
       TerminalReply{Kind::kCellPixels, {6, 28, 16}, ""},
       TerminalReply{Kind::kMode, {1036, 2}, ""},
       TerminalReply{Kind::kGraphicsAttribute, {2, 0, 1280, 700}, ""},
+      TerminalReply{Kind::kDeviceControl, {}, "1$r0;38:2::170:85:0m"},
+      TerminalReply{Kind::kDeviceControl, {}, "0+r5463"},
       TerminalReply{Kind::kPrimaryAttributes, {62, 4, 22}, ""},
       CharKey('7'),
   };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/vocabulary.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 #include "hosts/terminal/terminal_options.h"
 #include "support/random_text.h"
 
@@ -174,6 +174,7 @@ TEST(TerminalOptions, TheGraphicsModeIsChosenOnTheCommandLine) {
     std::vector<std::string> args = {"tarvo"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.data());
     TerminalOptions options;
     int index = 1;

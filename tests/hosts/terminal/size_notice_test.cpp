@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace console {
 namespace {
@@ -18,11 +19,20 @@ std::string RowText(const Picture& picture, int row) {
 // cursor hidden, whatever its size.
 TEST(SizeNotice, TheNoticeStandsCentredInTheTerminal) {
   const Picture small = SizeNoticePicture(10, 40);
-  const auto lines = WrapToWidth(SizeNoticeText(40, 10), 40);
-  ASSERT_GE(lines.size(), 2U);
+  // The paragraphs wrapped to the width, a blank line between two (there is room for them).
+  std::vector<std::string> lines;
+  for (const auto& paragraph : SizeNoticeParagraphs(40, 10)) {
+    if (!lines.empty()) lines.emplace_back();
+    for (const auto& line : WrapToWidth(paragraph, 40)) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 8U);
   const int top = (10 - static_cast<int>(lines.size())) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string row = RowText(small, top + static_cast<int>(i));
+    if (lines[i].empty()) {
+      EXPECT_EQ(row, std::string(40, ' '));
+      continue;
+    }
     const std::size_t left = (40 - lines[i].size()) / 2;
     EXPECT_EQ(row.substr(left, lines[i].size()), lines[i]);
     EXPECT_EQ(row.find_first_not_of(' '), left);
@@ -33,6 +43,57 @@ TEST(SizeNotice, TheNoticeStandsCentredInTheTerminal) {
   const Picture tiny = SizeNoticePicture(1, 1);
   EXPECT_EQ(tiny.Rows(), 1);
   EXPECT_EQ(tiny.Cols(), 1);
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+// What the notice asks for: one more row at the 80 x 24 most terminals open at, else what is
+// missing of each; and always how to leave.
+TEST(SizeNotice, SaysWhatIsMissingAndHowToLeave) {
+  struct Case {
+    int cols, rows;
+    const char* needs;
+  } const cases[] = {
+      {80, 24, "One more row, please: make the window one row taller."},
+      {120, 24, "One more row, please: make the window one row taller."},
+      {79, 25, "It needs 1 more column: make the window larger or its font smaller."},
+      {60, 30, "It needs 20 more columns: make the window larger or its font smaller."},
+      {80, 20, "It needs 5 more rows: make the window larger or its font smaller."},
+      {79, 24,
+       "It needs 1 more column and 1 more row: make the window larger or its font smaller."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    const auto paragraphs = SizeNoticeParagraphs(c.cols, c.rows);
+    ASSERT_EQ(paragraphs.size(), 3U);
+    EXPECT_EQ(paragraphs[0],
+              "Tarvolenquistramonde needs a terminal of at least 80 x 25; this one is " +
+                  std::to_string(c.cols) + " x " + std::to_string(c.rows) + ".");
+    EXPECT_EQ(paragraphs[1], c.needs);
+    EXPECT_EQ(paragraphs[2], "Ctrl+C leaves the game.");
+  }
+}
+
+// At 80 x 24 the notice's paragraphs stand apart by a blank line, each on a line of its own.
+TEST(SizeNotice, ParagraphsStandApartWhereThereIsRoom) {
+  const Picture notice = SizeNoticePicture(24, 80);
+  const auto paragraphs = SizeNoticeParagraphs(80, 24);
+  const int top = (24 - 5) / 2;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    const std::string row = RowText(notice, top + 2 * static_cast<int>(i));
+    EXPECT_EQ(row.substr((80 - paragraphs[i].size()) / 2, paragraphs[i].size()), paragraphs[i]);
+  }
+  EXPECT_EQ(RowText(notice, top + 1), std::string(80, ' '));
+}
+
+// xterm's window operation 8: the size in rows, then columns.
+TEST(SizeNotice, TheTerminalIsAskedForRowsThenColumns) {
+  EXPECT_EQ(ResizeRequest(25, 80), "\x1b[8;25;80t");
+  EXPECT_EQ(ResizeRequest(25, 132), "\x1b[8;25;132t");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "console/font.h"
-#include "hosts/common/pc_palette.h"
+#include "hosts/pc_display/pc_palette.h"
 
 namespace console::window {
 namespace {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kRawSize = kPixelHeight * (kPixelWidth * 3 + 1);
 
-Picture Sample() {
-  Picture picture;
+PcPicture Sample() {
+  PcPicture picture;
   picture.Set(0, 0, {0xAA, 0x55, 0x00});
   picture.Set(639, 0, {0xFF, 0xFF, 0x55});
   picture.Set(320, 175, {0x55, 0x55, 0xFF});
@@ -25,7 +25,7 @@ Picture Sample() {
 }
 
 TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
-  const Picture picture = Sample();
+  const PcPicture picture = Sample();
   const PngContents png = ReadPng(EncodePng(picture), kRawSize);
   ASSERT_TRUE(png.signature_ok);
   EXPECT_TRUE(png.crcs_ok);
@@ -33,7 +33,7 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
 
   const auto& header = png.chunks.at("IHDR");
   ASSERT_EQ(header.size(), 13u);
-  EXPECT_EQ(ReadU32(&header[0]), 640u);
+  EXPECT_EQ(ReadU32(header.data()), 640u);
   EXPECT_EQ(ReadU32(&header[4]), 350u);
   EXPECT_EQ(std::vector<std::uint8_t>(header.begin() + 8, header.end()),
             (std::vector<std::uint8_t>{8, 2, 0, 0, 0}));  // 8-bit RGB, no interlace
@@ -41,7 +41,7 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
   // Pixels per unit 480 across and 350 down: each pixel 480 / 350 = 1.37 times taller.
   const auto& proportions = png.chunks.at("pHYs");
   ASSERT_EQ(proportions.size(), 9u);
-  EXPECT_EQ(ReadU32(&proportions[0]), 480u);
+  EXPECT_EQ(ReadU32(proportions.data()), 480u);
   EXPECT_EQ(ReadU32(&proportions[4]), 350u);
   EXPECT_EQ(proportions[8], 0);  // unit unknown: a ratio only
 
@@ -50,8 +50,8 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
     const std::size_t row = static_cast<std::size_t>(y) * (kPixelWidth * 3 + 1);
     ASSERT_EQ(png.inflated[row], 0) << "filter of row " << y;
     ASSERT_TRUE(std::equal(png.inflated.begin() + static_cast<long>(row) + 1,
-                           png.inflated.begin() + static_cast<long>(row) + 1 + Picture::kPitch,
-                           picture.Data() + static_cast<std::size_t>(y) * Picture::kPitch))
+                           png.inflated.begin() + static_cast<long>(row) + 1 + PcPicture::kPitch,
+                           picture.Data() + static_cast<std::size_t>(y) * PcPicture::kPitch))
         << "row " << y;
   }
 }

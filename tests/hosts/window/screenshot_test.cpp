@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "console/fatal_error.h"
-#include "hosts/common/pc_palette.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/pc_display/pc_palette.h"
 #include "hosts/window/png_file.h"
 #include "hosts/window/png_reader.h"
 #include "support/scratch_folder.h"
@@ -99,7 +99,7 @@ TEST(PendingScreenshot, ThePictureTakenIsWrittenLaterOverWhatTheFileHeld) {
   shot.Take(con);
   con.SetColor(15, 1);  // what the screen shows after the picture was taken is not in it
   con.ClearScreen();
-  const Picture brown = [] {
+  const PcPicture brown = [] {
     HeadlessHost other_host;
     Console other(other_host);
     other.SetColor(15, 14);
