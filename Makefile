@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Two commands do all the set-up: `make play` and `make test`.
+# The set-up is in two commands, tools/play and tools/test, which install make and the rest
+# and then run `make play` and `make test`.
 #
 #   make           (the first target) builds the game and its help viewer into build/ from
 #                  the packages already installed; installs nothing

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Run while installing (see CMakeLists.txt): writes tarvo.6.gz and kavro.1.gz into
+# Run while installing (see CMakeLists.txt): writes tarvo.6.gz and kavro.6.gz into
 # TARVO_MANUAL_BUILD with the folders of this installation filled in, under the prefix being
 # installed to (CMAKE_INSTALL_PREFIX, without DESTDIR).
 foreach(dir BINDIR DATADIR DOCDIR)
@@ -15,7 +15,7 @@ endforeach()
 set(TARVO_PROGRAMS "${TARVO_BINDIR_IN_PAGE}")
 set(TARVO_DATA "${TARVO_DATADIR_IN_PAGE}")
 set(TARVO_DOCS "${TARVO_DOCDIR_IN_PAGE}")
-foreach(page tarvo.6 kavro.1)
+foreach(page tarvo.6 kavro.6)
   configure_file("${TARVO_MANUAL_SOURCE}/${page}.in" "${TARVO_MANUAL_BUILD}/${page}" @ONLY)
   execute_process(COMMAND "${GZIP}" -9nf "${TARVO_MANUAL_BUILD}/${page}" RESULT_VARIABLE failed)
   if(failed)

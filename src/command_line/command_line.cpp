@@ -17,6 +17,8 @@ constexpr const char* kUsageStart =
     "that stand elsewhere in the secret; \"0\" means none of them.\n"
     "\n"
     "Keys on the board: F1 Help, F2 Pause, F3 Snitch the number, F4 Reset, Esc Quit.\n"
+    "Where the terminal or the desktop keeps the function keys for itself, Shift+F1\n"
+    "to Shift+F4, or Alt+1 to Alt+4, are F1 to F4.\n"
     "The game needs a terminal of at least 80 x 25, or a window with --window.\n"
     "\n"
     "  --intro            show the title screen, even if it was shown since the\n"

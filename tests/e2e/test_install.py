@@ -70,8 +70,8 @@ def installs_every_file(work, tarvo):
     check(roff(help_text) in page, f"tarvo.6 does not name {help_text}")
     check(roff(viewer) in page, f"tarvo.6 does not name {viewer}")
     check("/usr/local" not in page or prefix.startswith("/usr/local"), "tarvo.6 names /usr/local")
-    with gzip.open(find(prefix, "man1", "kavro.1.gz"), "rt") as f:
-        check(roff(os.path.dirname(help_text)) in f.read(), "kavro.1 does not name the help")
+    with gzip.open(find(prefix, "man6", "kavro.6.gz"), "rt") as f:
+        check(roff(os.path.dirname(help_text)) in f.read(), "kavro.6 does not name the help")
 
     # Moved elsewhere, the installed kavro still finds the game's help from its own folder,
     # not the current folder's file of that name.

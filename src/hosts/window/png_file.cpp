@@ -34,16 +34,19 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
   PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
-// The PNG of `width` x `height` pixels of `rgb`, with a pHYs chunk of `per_unit_x` :
-// `per_unit_y` pixels per unit when those are given.
-std::vector<std::uint8_t> Encode(const std::uint8_t* rgb, int width, int height,
-                                 std::uint32_t per_unit_x = 0, std::uint32_t per_unit_y = 0) {
+// The PNG of `width` x `height` pixels of `pixels`, 3 bytes a pixel (RGB) or 4 (RGBA), with a
+// pHYs chunk of `per_unit_x` : `per_unit_y` pixels per unit when those are given.
+std::vector<std::uint8_t> Encode(const std::uint8_t* pixels, int width, int height,
+                                 int channels = 3, std::uint32_t per_unit_x = 0,
+                                 std::uint32_t per_unit_y = 0) {
   std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
 
   std::vector<std::uint8_t> header;
   PutU32(header, static_cast<std::uint32_t>(width));
   PutU32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive, no interlace
+  // 8 bits, RGB (2) or RGBA (6), deflate, adaptive filtering, no interlace.
+  const std::uint8_t color_type = channels == 4 ? 6 : 2;
+  header.insert(header.end(), {8, color_type, 0, 0, 0});
   PutChunk(out, "IHDR", header);
 
   if (per_unit_x != 0 && per_unit_y != 0) {  // pixels per unit, unit unknown
@@ -55,12 +58,12 @@ std::vector<std::uint8_t> Encode(const std::uint8_t* rgb, int width, int height,
   }
 
   // Each row with filter 0 (none): the picture's large plain areas compress well as they are.
-  const std::size_t pitch = static_cast<std::size_t>(width) * 3;
+  const std::size_t pitch = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
   std::vector<std::uint8_t> rows;
   rows.reserve(static_cast<std::size_t>(height) * (pitch + 1));
   for (int y = 0; y < height; ++y) {
     rows.push_back(0);
-    const std::uint8_t* row = rgb + static_cast<std::size_t>(y) * pitch;
+    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * pitch;
     rows.insert(rows.end(), row, row + pitch);
   }
   uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
@@ -80,12 +83,12 @@ std::vector<std::uint8_t> Encode(const std::uint8_t* rgb, int width, int height,
 std::vector<std::uint8_t> EncodePng(const hosts::pc_display::PcPicture& picture) {
   static_assert(hosts::pc_display::PcPicture::kPitch == console::kPixelWidth * 3);
   // Fewer rows than columns per unit make the pixels taller.
-  return Encode(picture.Data(), console::kPixelWidth, console::kPixelHeight, 480,
+  return Encode(picture.Data(), console::kPixelWidth, console::kPixelHeight, 3, 480,
                 console::kPixelHeight);
 }
 
-std::vector<std::uint8_t> EncodeRgbPng(const std::uint8_t* rgb, int width, int height) {
-  return Encode(rgb, width, height);
+std::vector<std::uint8_t> EncodeRgbaPng(const std::uint8_t* rgba, int width, int height) {
+  return Encode(rgba, width, height, 4);
 }
 
 std::string WritePng(const std::string& path, const hosts::pc_display::PcPicture& picture) {

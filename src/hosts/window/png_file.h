@@ -15,9 +15,9 @@ namespace hosts::window {
 // that a viewer that heeds it shows the picture at 4:3. Empty when memory runs out.
 std::vector<std::uint8_t> EncodePng(const hosts::pc_display::PcPicture& picture);
 
-// An 8-bit RGB PNG of `width` x `height` square pixels from rows of `rgb` bytes (3 a pixel,
-// no padding). Empty when memory runs out.
-std::vector<std::uint8_t> EncodeRgbPng(const std::uint8_t* rgb, int width, int height);
+// An 8-bit RGBA PNG of `width` x `height` square pixels from rows of `rgba` bytes (4 a pixel:
+// red, green, blue, alpha; no padding). Empty when memory runs out.
+std::vector<std::uint8_t> EncodeRgbaPng(const std::uint8_t* rgba, int width, int height);
 
 // Writes EncodePng(picture) to `path`, opened as an OutputFile (a regular file, never
 // waited on). Empty when written, else the reason in one line.

@@ -9,12 +9,12 @@
 namespace hosts::window {
 
 std::optional<std::vector<std::string>> TerminalCommand(
-    const std::vector<std::string>& argv, bool own_terminal,
+    const std::vector<std::string>& argv, const std::string& title, bool own_terminal,
     const std::function<bool(const std::string&)>& on_path) {
   if (own_terminal) return argv;
   for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
     if (!on_path(terminal)) continue;
-    std::vector<std::string> command = {terminal, "-e"};
+    std::vector<std::string> command = {terminal, "-T", title, "-e"};
     command.insert(command.end(), argv.begin(), argv.end());
     return command;
   }

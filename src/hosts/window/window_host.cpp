@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kTitle[] = "Tarvolenquistramonde v(1.0)";
 constexpr char kHelpTitle[] = "Tarvolenquistramonde v(1.0) - Help is open in the terminal";
+// The title of the terminal window the help viewer opens in, when the game has no terminal.
+constexpr char kHelpTerminalTitle[] = "Tarvolenquistramonde help";
 
 // What a wake-up event says (its user code): the program runner's end; the signal wake-up's
 // events say 0.
@@ -171,7 +173,8 @@ void WindowHost::WaitUntil(console::Nanos deadline, WaitFor why) {
 // --- programs and the rest ----------------------------------------------------------------
 
 bool WindowHost::RunProgram(const std::vector<std::string>& argv) {
-  const auto command = window::TerminalCommand(argv, window::HasOwnTerminal(), window::OnPath);
+  const auto command =
+      window::TerminalCommand(argv, kHelpTerminalTitle, window::HasOwnTerminal(), window::OnPath);
   if (!command) {
     Note(
         "Help needs a terminal: start the game from one, or install xterm for a window of its "

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/window/window_view.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "console/fatal_error.h"
+#include "hosts/window/icon.h"
 
 namespace hosts::window {
 namespace {
@@ -36,6 +39,18 @@ void ChooseDisplayDrivers() {
                             named.substr(1) + ")");
 }
 
+// The game's icon on its window, for the task bar and the window list (the desktop scales
+// it to the size it shows). A window without it shows the desktop's default icon.
+void SetIcon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  std::vector<std::uint8_t> rgba = DrawIcon(kSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kSize, kSize, 32, kSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 WindowView::WindowView(ScaleMode mode, const std::string& title) : mode_(mode) {
@@ -60,6 +75,7 @@ WindowView::WindowView(ScaleMode mode, const std::string& title) : mode_(mode) {
     CannotOpen();
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
+  SetIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);

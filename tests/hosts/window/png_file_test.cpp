@@ -57,6 +57,27 @@ TEST(EncodePng, ChunksHeaderProportionsAndPixels) {
   }
 }
 
+TEST(EncodeRgbaPng, HeaderOfColourTypeSixAndRowsOfFourBytes) {
+  // Two rows of two pixels: opaque brown, transparent, half-transparent blue, opaque white.
+  const std::vector<std::uint8_t> rgba = {0xAA, 0x55, 0x00, 0xFF, 0,    0,    0,    0,
+                                          0x00, 0x00, 0xAA, 0x80, 0xFF, 0xFF, 0xFF, 0xFF};
+  const PngContents png = ReadPng(EncodeRgbaPng(rgba.data(), 2, 2), 2 * (2 * 4 + 1));
+  ASSERT_TRUE(png.signature_ok);
+  EXPECT_TRUE(png.crcs_ok);
+  EXPECT_EQ(png.order, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  const auto& header = png.chunks.at("IHDR");
+  ASSERT_EQ(header.size(), 13u);
+  EXPECT_EQ(ReadU32(&header[0]), 2u);
+  EXPECT_EQ(ReadU32(&header[4]), 2u);
+  EXPECT_EQ(std::vector<std::uint8_t>(header.begin() + 8, header.end()),
+            (std::vector<std::uint8_t>{8, 6, 0, 0, 0}));  // 8-bit RGBA, no interlace
+  std::vector<std::uint8_t> rows = {0};                   // filter 0, then the first row
+  rows.insert(rows.end(), rgba.begin(), rgba.begin() + 8);
+  rows.push_back(0);
+  rows.insert(rows.end(), rgba.begin() + 8, rgba.end());
+  EXPECT_EQ(png.inflated, rows);
+}
+
 TEST(WritePng, WritesTheFileOrSaysWhyNot) {
   char path[] = "/tmp/tarvo-png-XXXXXX";
   const int fd = mkstemp(path);

@@ -12,6 +12,7 @@ using Words = std::vector<std::string>;
 
 TEST(TerminalCommand, OwnTerminalElseATerminalWindowElseNone) {
   const Words viewer = {"/bin/sh", "-c", "kavro readme.hlp"};
+  const std::string title = "Tarvolenquistramonde help";
   struct Case {
     bool own_terminal;
     std::set<std::string> installed;
@@ -21,13 +22,13 @@ TEST(TerminalCommand, OwnTerminalElseATerminalWindowElseNone) {
       {true, {"x-terminal-emulator", "xterm"}, viewer},
       {false,
        {"x-terminal-emulator", "xterm"},
-       Words{"x-terminal-emulator", "-e", "/bin/sh", "-c", "kavro readme.hlp"}},
-      {false, {"xterm"}, Words{"xterm", "-e", "/bin/sh", "-c", "kavro readme.hlp"}},
+       Words{"x-terminal-emulator", "-T", title, "-e", "/bin/sh", "-c", "kavro readme.hlp"}},
+      {false, {"xterm"}, Words{"xterm", "-T", title, "-e", "/bin/sh", "-c", "kavro readme.hlp"}},
       {false, {}, std::nullopt},
   };
   for (const Case& c : cases) {
     const auto on_path = [&](const std::string& name) { return c.installed.count(name) > 0; };
-    EXPECT_EQ(TerminalCommand(viewer, c.own_terminal, on_path), c.expected);
+    EXPECT_EQ(TerminalCommand(viewer, title, c.own_terminal, on_path), c.expected);
   }
 }
 
