@@ -171,13 +171,22 @@ class Terminal:
         while self.window is None:
             found = self.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
                                  check=False).split()
-            if found:
-                self.window = found[-1]
+            # Some terminals (xfce4-terminal) map a tiny leader window beside the real one: the
+            # largest is the terminal, once it is as large as a terminal.
+            largest = max(found, key=self.area, default=None)
+            if largest is not None and self.area(largest) >= 100 * 100:
+                self.window = largest
             elif time.monotonic() > end:
                 raise Failure(f"{name}: no window")
             else:
                 time.sleep(0.1)
         self.xdotool("windowfocus", "--sync", self.window, check=False)
+
+    def area(self, window):
+        """A window's width times its height in pixels (0 when it is gone)."""
+        shell = self.xdotool("getwindowgeometry", "--shell", window, check=False)
+        size = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+        return int(size.get("WIDTH", 0)) * int(size.get("HEIGHT", 0))
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
