@@ -67,7 +67,7 @@ TEST(EncodeRgbaPng, HeaderOfColourTypeSixAndRowsOfFourBytes) {
   EXPECT_EQ(png.order, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
   const auto& header = png.chunks.at("IHDR");
   ASSERT_EQ(header.size(), 13u);
-  EXPECT_EQ(ReadU32(&header[0]), 2u);
+  EXPECT_EQ(ReadU32(header.data()), 2u);
   EXPECT_EQ(ReadU32(&header[4]), 2u);
   EXPECT_EQ(std::vector<std::uint8_t>(header.begin() + 8, header.end()),
             (std::vector<std::uint8_t>{8, 6, 0, 0, 0}));  // 8-bit RGBA, no interlace
