@@ -18,7 +18,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import (Tmux, at, cases_main, check, check_ended_cleanly,  # noqa: E402
-                          start_on_board, wait_until)
+                          start_in_pane, start_on_board, wait_until)
 
 # The gaps between the Esc and the Y, in seconds: both far longer than a sequence's bytes
 # take to arrive together, both shorter than the tune.
@@ -62,19 +62,10 @@ def esc_then_y_during_the_reset_tune(gap):
 def esc_then_y_during_the_intro_music(gap):
     def case(work, tarvo):
         folder = os.path.join(work, f"intro-{gap}")
-        runtime = os.path.join(folder, "runtime")  # no marker: the intro shows
-        os.makedirs(runtime, 0o700)
-        script = os.path.join(folder, "pane.sh")
-        with open(script, "w") as f:
-            f.write('export TERM=xterm-256color\n'
-                    '"$1" --mute\n'
-                    'echo $? > status.txt\n'
-                    'exec sleep 600\n')
+        os.mkdir(folder)
         tmux = Tmux(f"tarvo-busy-{os.getpid()}-{int(time.time() * 1000) % 100000}")
         try:
-            tmux.run("new-session", "-d", "-s", "game", "-x", "80", "-y", "25",
-                     "-e", f"XDG_RUNTIME_DIR={runtime}", "-e", "LANG=C.UTF-8", "-c", folder,
-                     "sh", script, os.path.abspath(tarvo))
+            start_in_pane(tmux, folder, tarvo, "--mute", intro=True)
             wait_until("the intro", lambda: "F1 = CONTINUE" in tmux.lines()[0], tmux)
             time.sleep(1.0)  # the title drawn, its tunes playing
             tmux.keys("Escape")

@@ -113,11 +113,18 @@ def start_on_board(tmux, work, tarvo, *options):
     """Starts tarvo in the pane as a second start on this boot (the intro marker set in a
     fresh XDG_RUNTIME_DIR under `work`), with the tty modes saved before and after it ran in
     before.txt and after.txt and its exit status in status.txt."""
+    start_in_pane(tmux, work, tarvo, *options, intro=False)
+
+
+def start_in_pane(tmux, work, tarvo, *options, intro):
+    """Starts tarvo in the pane as start_on_board does, or with `intro` as the first start on
+    this boot (no marker: the title screen shows)."""
     runtime = os.path.join(work, "runtime")
     os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
     os.chmod(runtime, 0o700)
-    with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
-        marker.write(bytes([67]))
+    if not intro:
+        with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
+            marker.write(bytes([67]))
     script = os.path.join(work, "pane.sh")
     with open(script, "w") as f:
         # tmux sets TERM itself; the game gets a terminal type every system has.

@@ -128,10 +128,7 @@ ColorDepth TerminalHost::AskTerminal() {
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     const timespec timeout = ToTimespec(deadline - now);
     if (ppoll(&input, 1, &timeout, nullptr) <= 0 || (input.revents & POLLIN) == 0) break;
-    char bytes[512];
-    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got <= 0) break;
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
+    if (ReadArrived(STDIN_FILENO, decoder_, Now()) != ReadResult::kRead) break;
     Decode();
   }
   return ChooseDepth(facts_, answers_);
