@@ -19,6 +19,7 @@ records the sink's monitor with parec. Checks:
     after the end that the device went away.
 The server is stopped at the end whatever happens. A check against the monitor that fails
 is run once more, since a machine that is very busy can starve the sound server itself.
+A build with a sanitizer (TARVO_SANITIZED in the environment) leaves out the loaded run.
 """
 
 import os
@@ -224,7 +225,9 @@ def main():
         return 77
     cases = [once_more(lambda work, tarvo: heard_as_recorded(work, tarvo, False)),
              once_more(server_killed)]
-    if shutil.which("stress-ng"):
+    if os.environ.get("TARVO_SANITIZED"):
+        print("built with a sanitizer: no run with every core busy")
+    elif shutil.which("stress-ng"):
         cases.append(once_more(lambda work, tarvo: heard_as_recorded(work, tarvo, True)))
     else:
         print("stress-ng is not installed: no run with every core busy")
