@@ -26,7 +26,9 @@ class PtyGame:
     terminal answers it with."""
 
     def __init__(self, tarvo, size, args=(), answers=None, intro=True, env=None,
-                 controlling=True):
+                 controlling=True, wrapper=()):
+        """`controlling`: the pty is the game's controlling terminal. `wrapper`: a command
+        that runs the game (its path and arguments follow) in its place."""
         self.master, self.slave = os.openpty()
         set_size(self.slave, *size)
         self.answers = dict(answers or {})
@@ -50,7 +52,7 @@ class PtyGame:
 
         self.stderr = open(os.path.join(self.folder, "stderr.txt"), "w+b")
         self.process = subprocess.Popen(
-            [os.path.abspath(tarvo), "--mute", *args], stdin=slave, stdout=slave,
+            [*wrapper, os.path.abspath(tarvo), "--mute", *args], stdin=slave, stdout=slave,
             stderr=self.stderr, cwd=self.folder, env=game_env, start_new_session=True,
             preexec_fn=take_terminal)
         self.reader = threading.Thread(target=self._read, daemon=True)
