@@ -3,7 +3,8 @@
 """End-to-end test: sizes are claims. A pty or a terminal that claims absurd sizes (a pixel
 size shrinking below one pixel a cell while the title is shown as pixels, cells of 100000 x
 100000 or 2000 x 1000 pixels, a pixel size of 65535 x 65535, 65535 x 65535 or 10000 x 10000
-cells) neither ends the game nor takes memory without bound: the title screen still ends on
+cells, a text area of 65535 x 65535 pixels or of less than a pixel a cell, the largest sixel
+image 1 x 1 or 2147483647 pixels each way) neither ends the game nor takes memory without bound: the title screen still ends on
 F2 with status 0, the terminal's modes as they were, and the game stays below 1 GiB.
 
 Usage: test_hostile_sizes.py path/to/tarvo
@@ -26,6 +27,16 @@ MOST_MEMORY_KIB = 1024 * 1024
 def cell_claim(width, height):
     """A terminal that answers the cell's pixel size (CSI 16 t) with this one."""
     return {b"\x1b[16t": f"\x1b[6;{height};{width}t".encode(), **ATTRIBUTES}
+
+
+def area_claim(width, height):
+    """A terminal that answers the text area's pixel size (CSI 14 t) with this one."""
+    return {b"\x1b[14t": f"\x1b[4;{height};{width}t".encode(), **ATTRIBUTES}
+
+
+def sixel_limit(width, height):
+    """A terminal that answers the largest sixel image (XTSMGRAPHICS) with this one."""
+    return {b"\x1b[?2;1;0S": f"\x1b[?2;0;{width};{height}S".encode(), **ATTRIBUTES}
 
 
 def shrinks_below_a_pixel(shown_as):
@@ -56,6 +67,13 @@ CASES = [
      plays_on),
     ("kitty-pixels-65535", (25, 80, 65535, 65535), ("--graphics", "kitty"), ATTRIBUTES,
      plays_on),
+    ("kitty-area-65535", (25, 80, 0, 0), ("--graphics", "kitty"), area_claim(65535, 65535),
+     plays_on),
+    ("sixel-area-under-a-pixel", (25, 80, 0, 0), ("--graphics", "sixel"), area_claim(40, 20),
+     plays_on),
+    ("sixel-limit-1", (25, 80, 800, 500), ("--graphics", "sixel"), sixel_limit(1, 1), plays_on),
+    ("sixel-limit-huge", (25, 80, 800, 500), ("--graphics", "sixel"),
+     sixel_limit(2147483647, 2147483647), plays_on),
     ("cells-65535", (65535, 65535, 0, 0), (), ATTRIBUTES, plays_on),
     ("cells-10000-sixel", (10000, 10000, 60000, 60000), ("--graphics", "sixel"), ATTRIBUTES,
      plays_on),
