@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "cells drawn beyond the bounds");
   CellPixels cell = CellOfArea(pty_width, pty_height, pty_cols, pty_rows);
   ExpectSaneCell(cell);
-  if (!cell.Known()) cell = (mode & 1) != 0 ? CellOfClaim(answer_width, answer_height)
-                                            : CellOfArea(answer_width, answer_height, cols, rows);
+  if (!cell.Known())
+    cell = (mode & 1) != 0 ? CellOfClaim(answer_width, answer_height)
+                           : CellOfArea(answer_width, answer_height, cols, rows);
   ExpectSaneCell(cell);
 
   if (rows < console::kRows || cols < console::kCols) {
@@ -95,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  glyphs);
   view.LimitSixels(SixelLimit(sixel_width), SixelLimit(sixel_height));
   console::GraphicsScreen screen;
-  screen.DrawBox(0, 0, console::kPixelWidth - 1, console::kPixelHeight - 1,
-                 console::color::kYellow, std::nullopt, false);
+  screen.DrawBox(0, 0, console::kPixelWidth - 1, console::kPixelHeight - 1, console::color::kYellow,
+                 std::nullopt, false);
   const TerminalGeometry geometry{rows, cols, cell.width, cell.height};
   view.Draw(screen, console::PixelDamage::Everything(), true, geometry, console::Nanos{}, writer);
   // A change of any part, once the interval has passed.

@@ -19,8 +19,7 @@ CellPixels CellOfClaim(long long width, long long height) {
   return CellPixels{static_cast<int>(width), static_cast<int>(height)};
 }
 
-CellPixels CellOfArea(long long area_width, long long area_height, long long cols,
-                      long long rows) {
+CellPixels CellOfArea(long long area_width, long long area_height, long long cols, long long rows) {
   if (cols < 1 || rows < 1 || area_width < 1 || area_height < 1) return {};
   return CellOfClaim(area_width / cols, area_height / rows);
 }

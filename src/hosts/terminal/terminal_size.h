@@ -34,8 +34,7 @@ struct CellPixels {
 CellPixels CellOfClaim(long long width, long long height);
 // The cell of a text area of `area_width` x `area_height` pixels holding `cols` x `rows`
 // cells, as CellOfClaim judges it; not known where either count is not positive.
-CellPixels CellOfArea(long long area_width, long long area_height, long long cols,
-                      long long rows);
+CellPixels CellOfArea(long long area_width, long long area_height, long long cols, long long rows);
 
 // Pixels fit this terminal: the cell is known and `rows` x `cols` of them lie within the
 // bounds of the picture's area.

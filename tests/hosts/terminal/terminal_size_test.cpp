@@ -19,8 +19,14 @@ TEST(TerminalSize, CellCountsAreDrawnWithinTheBound) {
     long long claimed;
     int rows, cols;
   } const cases[] = {
-      {0, 1, 1},          {1, 1, 1},    {25, 25, 25}, {80, 80, 80}, {kMostDrawnRows, kMostDrawnRows, kMostDrawnRows},
-      {10000, kMostDrawnRows, kMostDrawnCols}, {65535, kMostDrawnRows, kMostDrawnCols}, {-3, 1, 1},
+      {0, 1, 1},
+      {1, 1, 1},
+      {25, 25, 25},
+      {80, 80, 80},
+      {kMostDrawnRows, kMostDrawnRows, kMostDrawnRows},
+      {10000, kMostDrawnRows, kMostDrawnCols},
+      {65535, kMostDrawnRows, kMostDrawnCols},
+      {-3, 1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DrawnRows(c.claimed), c.rows) << c.claimed;
@@ -83,9 +89,9 @@ TEST(TerminalSize, ThePixelViewDrawsOnlyAGeometryThatFits) {
     TerminalGeometry geometry;
     bool drawn;
   } const cases[] = {
-      {{25, 80, 0, 0}, false},          {{25, 80, 0, 20}, false},
+      {{25, 80, 0, 0}, false},           {{25, 80, 0, 20}, false},
       {{25, 80, 100000, 100000}, false}, {{25, 80, 2000, 1000}, false},
-      {{65535, 65535, 1, 1}, false},    {{25, 80, 1, 1}, true},
+      {{65535, 65535, 1, 1}, false},     {{25, 80, 1, 1}, true},
       {{25, 80, 8, 16}, true},
   };
   for (const GraphicsMode mode : {GraphicsMode::kSixel, GraphicsMode::kKitty}) {
