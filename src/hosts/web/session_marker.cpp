@@ -6,23 +6,43 @@
 namespace hosts::web {
 namespace {
 
+// The marker is a session cookie of the page's folder: every tab of the browser session sees
+// it, and the browser drops it when it closes. Where cookies are refused (a page opened from
+// a file, cookies switched off), the tab's session storage keeps it for the tab instead.
 EM_JS(int, tarvo_marker_read, (), {
-  try {
-    var text = window.sessionStorage.getItem("tarvo.run-marker");
+  function parse(text) {
     var value = text == null ? -1 : parseInt(text, 10);
     return String(value) == text && value >= 0 && value <= 255 ? value : -1;
+  }
+  try {
+    var cookies = document.cookie.split(";");
+    for (var i = 0; i < cookies.length; i++) {
+      var cookie = cookies[i].trim();
+      if (cookie.indexOf("tarvo-run-marker=") == 0) return parse(cookie.substring(17));
+    }
+    return parse(window.sessionStorage.getItem("tarvo.run-marker"));
   } catch (e) {
     return -1;
   }
 });
 
 EM_JS(int, tarvo_marker_write, (int value), {
+  var written = 0;
   try {
-    window.sessionStorage.setItem("tarvo.run-marker", String(value));
-    return 1;
+    document.cookie = "tarvo-run-marker=" + value + "; SameSite=Strict";
+    written = document.cookie.split(";").some(function(cookie) {
+      return cookie.trim() == "tarvo-run-marker=" + value;
+    }) ? 1 : 0;
   } catch (e) {
-    return 0;
   }
+  try {
+    if (!written) {
+      window.sessionStorage.setItem("tarvo.run-marker", String(value));
+      written = 1;
+    }
+  } catch (e) {
+  }
+  return written;
 });
 
 }  // namespace
