@@ -27,22 +27,19 @@ EM_JS(int, tarvo_marker_read, (), {
 });
 
 EM_JS(int, tarvo_marker_write, (int value), {
-  var written = 0;
+  var cookie = "tarvo-run-marker=" + value;
   try {
-    document.cookie = "tarvo-run-marker=" + value + "; SameSite=Strict";
-    written = document.cookie.split(";").some(function(cookie) {
-      return cookie.trim() == "tarvo-run-marker=" + value;
-    }) ? 1 : 0;
+    document.cookie = cookie + "; SameSite=Strict";
+    if ((";" + document.cookie.split(" ").join("") + ";").indexOf(";" + cookie + ";") >= 0)
+      return 1;
   } catch (e) {
   }
   try {
-    if (!written) {
-      window.sessionStorage.setItem("tarvo.run-marker", String(value));
-      written = 1;
-    }
+    window.sessionStorage.setItem("tarvo.run-marker", String(value));
+    return 1;
   } catch (e) {
+    return 0;
   }
-  return written;
 });
 
 }  // namespace
