@@ -408,7 +408,8 @@ def check_cursor_blinks(page):
     the text screen last read with the cursor drawn."""
     seen = set()
     last = None
-    end = time.monotonic() + 5
+    end = time.monotonic() + 12
+    reads = 0
     while time.monotonic() < end and len(seen) < 2:
         rgb = read_rgb(page.driver)
         screen = decode(rgb, page.reference.glyphs)
@@ -422,7 +423,10 @@ def check_cursor_blinks(page):
             if any(rgb == page.reference.render(last.screen_file(), cursor=(5, 16) + lines)
                    for lines in CURSOR_LINES):
                 seen.add("shown")
-        time.sleep(0.03)
+        # A read takes about as long as a blink phase on a busy machine: pauses of three lengths
+        # keep the reads from falling into the same phase again and again.
+        reads += 1
+        time.sleep((0.03, 0.08, 0.13)[reads % 3])
     check(seen == {"hidden", "shown"}, f"the cursor does not blink as drawn (seen {seen})")
 
 
