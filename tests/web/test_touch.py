@@ -7,8 +7,9 @@ Usage: test_touch.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
 In headless Chromium's mobile emulation (390 x 844, touch events through the DevTools
 protocol) the page shows its on-screen keys below the picture, which is as wide as the
 screen at 4:3. A whole game is played by taps: F1 on the title, the name typed with the
-device's keyboard into the page's text field, a guess, F3 and Y, the secret to win, F2 and Y
-to quit, where the last screen stays, and "Play again" to another game without the title.
+device's keyboard into the page's text field, a guess, Help and its next page, F3 and Y,
+the secret to win, F2 and Y to quit, where the last screen stays, and "Play again" to
+another game without the title.
 Turned to landscape (844 x 390), the keys stand beside the picture, every one of them in
 sight; in a narrow window (600 x 800) without touch they show too.
 
@@ -129,6 +130,12 @@ def play_by_taps(page):
     tap_keys(page, "Enter")
     page.wait("the first guess in the history",
               lambda s: s.text(8, 1, 18) == f" 1            {guess}" and s.text(8, 29, 1) != " ")
+    tap_keys(page, "F1")
+    page.wait("the help viewer", lambda s: s.text(25, 1, 14) == " readme.hlp   ")
+    tap_keys(page, "PageDown")
+    page.wait("the help's next page", lambda s: s.text(25, 1, 23) == " readme.hlp   25-48 of ")
+    tap_keys(page, "Escape")
+    page.wait("the board after Help", lambda s: board_is_up(s) and s.text(8, 15, 4) == guess)
     tap_keys(page, "F3")
     page.wait("the snitch prompt", lambda s: s.text(25, 21, 14) == "Are you sure ?")
     tap_keys(page, "y")

@@ -1,16 +1,17 @@
 // The on-screen keys of the page (loaded before the module's own code, after page.js): on a
 // touch screen or in a narrow window the keys the game needs stand below the picture, or
-// beside it in landscape, and a text field brings up the device's own keyboard for the
-// letters of the name. A tap hands the key to the game as a key press on the stage, so the
-// game reads it as it reads the keyboard's.
+// beside it in landscape (Help's viewer scrolls by PgUp, PgDn and the arrows), and a text
+// field brings up the device's own keyboard for the letters of the name. A tap hands the key
+// to the game as a key press on the stage, so the game reads it as it reads the keyboard's.
 (function() {
   var stage = document.getElementById("stage");
   var keys = document.getElementById("touch-keys");
   var typeHere = document.getElementById("type-here");
   var bar = document.getElementById("bar");
   var keysShown = window.matchMedia("(pointer: coarse), (max-width: 700px)");
-  // The least room the keys take: their height below the picture, their width beside it.
-  var KEYS_HEIGHT = 300;
+  // The least room the keys take: their height below the picture (six rows of 44 px, the gaps
+  // and the padding), their width beside it.
+  var KEYS_HEIGHT = 310;
   var KEYS_WIDTH = 300;
 
   function press(key) {
@@ -58,7 +59,8 @@
       var height = window.innerHeight - bar.offsetHeight;
       var width = Math.floor((height - edge) * 4 / 3) + edge;
       stage.style.height = height + "px";
-      stage.style.width = Math.max(edge + 4, Math.min(width, window.innerWidth - KEYS_WIDTH)) + "px";
+      width = Math.max(edge + 4, Math.min(width, window.innerWidth - KEYS_WIDTH));
+      stage.style.width = width + "px";
     } else {
       var room = window.innerHeight - bar.offsetHeight - KEYS_HEIGHT;
       var tall = Math.floor((window.innerWidth - edge) * 3 / 4) + edge;
