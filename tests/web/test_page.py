@@ -7,9 +7,9 @@ Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
 Plays a game in the page: the intro once (said in the accessibility tree), the name, the
 browser's Ctrl+L and Ctrl+F kept from the game, leaving in mid-game that asks first (not on
 the title, not after the end), Tab out of the game to the page's button and back, a guess
-(its line with the answer in the tree's text of the screen, and said politely), Help's
-viewer and back, F3 (its prompt said) and Y, the secret to win, the greeting and the key row,
-Quit with the last screen kept and "Play again" beside it, and another game, where the intro
+(its line with the answer in the tree's text of the screen, and said politely), F2 Pause
+(said) and a key, Help's viewer and back, F3 (its prompt said) and Y, the secret to win, the
+greeting and the key row, Quit with the last screen kept and "Play again" beside it, and another game, where the intro
 no longer shows, in that tab and in a new one. On the way it reads the canvas back, decodes
 it into the text screen's cells, checks their texts and colours against the game's own, and
 checks that the canvas is pixel for pixel the window host's picture of that text screen
@@ -402,6 +402,19 @@ def check_focus_leaves(page):
                                     for p in n.get("properties", [])))
 
 
+def check_pause_said(page):
+    """F2 pauses: the banner on the bottom row is said; any key goes on, and the key row that
+    comes back is not said."""
+    page.keys(Keys.F2)
+    paused = page.wait("the pause", lambda s: s.text(25, 37, 10) == "PAUSED....")
+    words = spoken(paused.text(25))
+    wait_for_tree(page, f"the pause {words!r} said", lambda t: t.said()[-1:] == [words])
+    page.keys(" ")
+    page.wait("the key row after the pause", lambda s: s.text(25, 3, 8) == "F1 Help ")
+    check(AxTree(page).said()[-1:] == [words], "the key row is said after the pause")
+    page.driver.execute_cdp_cmd("Accessibility.disable", {})
+
+
 def check_cursor_blinks(page):
     """The entry field's cursor (at row 5, column 16) shows and hides:
     a frame without it is a text screen, and one with it is the window host's picture of
@@ -657,6 +670,7 @@ def run(page, server, profile, build_web):
     check(state == "suspended", f"the page's audio is {state} on the silent board")
     check(page.loudest(300) == 0, "the page plays sound on the silent board")
 
+    check_pause_said(page)
     idle = measure_idle(page, profile)
     board = page.wait("the board in sight again", board_is_up)
 
