@@ -4,18 +4,18 @@
 
 Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
 
-Plays a game in the page: the intro once (said in the accessibility tree), the name, the
-browser's Ctrl+L and Ctrl+F kept from the game, leaving in mid-game that asks first (not on
-the title, not after the end), Tab out of the game to the page's button and back, a guess
-(its line with the answer in the tree's text of the screen, and said politely), F2 Pause
-(said) and a key, Help's viewer and back, F3 (its prompt said) and Y, the secret to win, the
-greeting and the key row, Quit with the last screen kept and "Play again" beside it, and another game, where the intro
-no longer shows, in that tab and in a new one. On the way it reads the canvas back, decodes
-it into the text screen's cells, checks their texts and colours against the game's own, and
-checks that the canvas is pixel for pixel the window host's picture of that text screen
-(tools/render_screen). Any
-error in the page's console fails the test. It prints what the page loaded, the time to its
-first picture, and the CPU the tab takes while the board waits, in sight and out of sight.
+Plays a game in the page: the intro once (said in the accessibility tree), the name (asked
+for there too), the browser's Ctrl+L and Ctrl+F kept from the game, leaving in mid-game that
+asks first (not on the title, not after the end), Tab out of the game to the page's button
+and back, a guess (its line with the answer in the tree's text of the screen, and said
+politely), F2 Pause (said) and a key, Help's viewer and back, F3 (its prompt said) and Y,
+the secret to win, the greeting and the key row, Quit with the last screen kept and "Play
+again" beside it, and another game, where the intro no longer shows, in that tab and in a
+new one. On the way it reads the canvas back, decodes it into the text screen's cells,
+checks their texts and colours against the game's own, and checks that the canvas is pixel
+for pixel the window host's picture of that text screen (tools/render_screen). Any error in
+the page's console fails the test. It prints what the page loaded, the time to its first
+picture, and the CPU the tab takes while the board waits, in sight and out of sight.
 
 Needs Debian's chromium, chromium-driver and python3-selenium (tools/install-deps web).
 """
@@ -640,6 +640,7 @@ def run(page, server, profile, build_web):
     page.keys(Keys.F1)
     page.wait("the board after the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
               deadline=30)
+    wait_for_tree(page, "the name asked for", lambda t: t.said()[-1:] == ["Your Name:"])
     name = "Ann"
     page.keys(name, Keys.ENTER)
     board = page.wait("the board with the masked secret",

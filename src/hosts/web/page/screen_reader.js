@@ -1,8 +1,9 @@
 // The screen as text for assistive technology (loaded before the module's own code, after
 // page.js): the mirror holds the 25 rows the game shows, the title described in words, and
-// what changed is said politely: a new line of the history with its answer, the win's
-// greeting, and what the bottom row says when it is not the key row (a prompt, the pause, the
-// win's keys, the help viewer's position).
+// what changed is said politely: what the board asks for when it comes (the name or a
+// guess), a new line of the history with its answer, the win's greeting, and what the bottom
+// row says when it is not the key row (a prompt, the pause, the win's keys, the help viewer's
+// position).
 (function() {
   var mirror = document.getElementById("mirror");
   var said = document.getElementById("said");
@@ -47,7 +48,11 @@
       if (before[i] !== line && rows[i]) rows[i].textContent = line;
     });
     var news = [];
-    if (isBoard(before) && isBoard(lines)) {
+    if (isBoard(lines) && !isBoard(before)) {
+      // The board comes (after the title or Help): what it asks for, the name or a guess.
+      var name = spoken(lines[2]);
+      news.push(name == "Your Name:" ? name : spoken(lines[4]));
+    } else if (isBoard(before) && isBoard(lines)) {
       var old = historyOf(before);
       historyOf(lines).forEach(function(line) {
         if (old.indexOf(line) < 0) news.push(line);
