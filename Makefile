@@ -106,10 +106,12 @@ web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its
-# canvas checked against the window host's picture drawn by the native render_screen.
+# canvas checked against the window host's picture drawn by the native render_screen; then
+# played by taps alone in the browser's mobile emulation.
 test-web: web configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvo_render_screen
 	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
+	/usr/bin/python3 tests/web/test_touch.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
 
 deps:
 	./tools/install-deps
