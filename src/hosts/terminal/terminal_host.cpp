@@ -31,6 +31,9 @@ constexpr console::Nanos kAnswerWait = std::chrono::milliseconds(300);
 // How often busy code looks at the terminal's input and the signals.
 constexpr console::Nanos kInputInterval = std::chrono::milliseconds(1);
 
+// The most reads of the terminal's input one look takes (64 x 256 bytes: a long paste).
+constexpr int kMostReadsAtOnce = 64;
+
 // How often a game that keeps busy (a tune loop) looks whether its terminal went away.
 constexpr console::Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
 
@@ -313,8 +316,10 @@ void TerminalHost::NoticeHangUp() {
 
 void TerminalHost::ReadKeys() {
   // Everything that has arrived is read, as far as the host has room, so that each byte is
-  // stamped with the time it came and an Esc stays apart from a key typed after it.
-  for (;;) {
+  // stamped with the time it came and an Esc stays apart from a key typed after it. A terminal
+  // that never stops sending is read a bounded run at a time, so the game still takes its
+  // steps between the runs.
+  for (int reads = 0; reads < kMostReadsAtOnce; ++reads) {
     Decode();
     PressKeys();
     if (input_gone_ || !RoomForInput(decided_keys_.size(), decoder_)) return;
@@ -330,10 +335,11 @@ void TerminalHost::ReadKeys() {
 
 void TerminalHost::PressKeys() {
   if (keyboard_ == nullptr) return;
-  // Keys beyond what the keyboard takes wait here until there is room.
-  // Keys typed while the size notice is up are dropped: the player cannot see what they
-  // would do.
-  while (!decided_keys_.empty() && !keyboard_->Full()) {
+  // Every key decided is pressed, also into a full keyboard: it drops an ordinary key it has
+  // no room for, and a function key whose event is on still reaches its handler, so the host
+  // never stops reading. Keys typed while the size notice is up are dropped: the player
+  // cannot see what they would do.
+  while (!decided_keys_.empty()) {
     if (!TooSmall()) {
       keyboard_->Press(decided_keys_.front());
       ++keys_pressed_;
