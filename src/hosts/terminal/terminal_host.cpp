@@ -28,6 +28,13 @@ namespace {
 // How long the terminal's answers to the host's questions are waited for at the start.
 constexpr console::Nanos kAnswerWait = std::chrono::milliseconds(300);
 
+// The longest the terminal may owe its answers: after it, an Esc alone is decided as quickly
+// as ever, and the end does not wait for them.
+constexpr console::Nanos kAnswersDueAtMost = std::chrono::seconds(3);
+
+// How long the end waits for answers still due, so that none reaches the shell as typed text.
+constexpr console::Nanos kLateAnswerWait = std::chrono::milliseconds(500);
+
 // How often busy code looks at the terminal's input and the signals.
 constexpr console::Nanos kInputInterval = std::chrono::milliseconds(1);
 
@@ -124,17 +131,26 @@ ColorDepth TerminalHost::AskTerminal() {
   guard_.Enter(asking);
   asking.Send(StartQuestions(facts_));
   asking.Flush();
-  const console::Nanos deadline = Now() + kAnswerWait;
-  while (!answers_.attributes) {
+  answers_due_until_ = Now() + kAnswersDueAtMost;
+  decoder_.ExpectRepliesUntil(answers_due_until_);
+  WaitForAnswers(Now() + kAnswerWait);
+  return ChooseDepth(facts_, answers_);
+}
+
+void TerminalHost::WaitForAnswers(console::Nanos deadline) {
+  // The device attributes come last: once they are in, the terminal owes nothing more.
+  while (!answers_.attributes && !input_gone_) {
     const console::Nanos now = Now();
     if (now >= deadline) break;
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     const timespec timeout = ToTimespec(deadline - now);
-    if (ppoll(&input, 1, &timeout, nullptr) <= 0 || (input.revents & POLLIN) == 0) break;
-    if (ReadArrived(STDIN_FILENO, decoder_, Now()) != ReadResult::kRead) break;
-    Decode();
+    const int ready = ppoll(&input, 1, &timeout, nullptr);
+    if (ready < 0 && errno == EINTR) continue;  // a resize or another signal: the wait goes on
+    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    const ReadResult result = ReadArrived(STDIN_FILENO, decoder_, Now());
+    if (result == ReadResult::kGone) input_gone_ = true;
+    if (result == ReadResult::kRead) Decode();
   }
-  return ChooseDepth(facts_, answers_);
 }
 
 void TerminalHost::UseAnswers(const TerminalOptions& options) {
@@ -177,6 +193,7 @@ void TerminalHost::Decode() {
       }
     } else {
       answers_.Take(std::get<TerminalReply>(event));
+      if (answers_.attributes) decoder_.ExpectRepliesUntil(std::nullopt);  // all answers in
     }
   }
 }
@@ -192,6 +209,8 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::Restore() {
   if (restored_) return;
   restored_ = true;
+  // Answers still on their way after a quick end would reach the shell as typed text.
+  WaitForAnswers(std::min(Now() + kLateAnswerWait, answers_due_until_));
   if (showing_graphics_ && pixels_) writer_.Send(pixels_->Leave());
   guard_.Leave(writer_);
   int rows = rows_;

@@ -103,6 +103,8 @@ class TerminalHost final : public hosts::posix::PosixHost {
   // waiting a short while for the answers; keys typed meanwhile are kept. Before anything is
   // drawn: the answers choose the colors it returns.
   ColorDepth AskTerminal();
+  // Reads the terminal's answers until the last of them is in, or until the deadline.
+  void WaitForAnswers(console::Nanos deadline);
   // Turns on the keyboard modes the answers allow, takes the cell's size from them where the
   // system did not tell it and chooses how the graphics screen is shown.
   void UseAnswers(const TerminalOptions& options);
@@ -116,7 +118,8 @@ class TerminalHost final : public hosts::posix::PosixHost {
   unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
   bool input_gone_ = false;              // standard input reported its end: read no more
   TerminalFacts facts_;
-  TerminalAnswers answers_;  // what the terminal answered at the start
+  TerminalAnswers answers_;             // what the terminal answered at the start
+  console::Nanos answers_due_until_{};  // the longest the answers are waited for
   ColorDepth depth_;
   GlyphEncoder glyphs_;
   TerminalWriter writer_;
