@@ -16,6 +16,7 @@
 #include "hosts/pc_display/blink_schedule.h"
 #include "hosts/terminal/final_screen.h"
 #include "hosts/terminal/input_reader.h"
+#include "hosts/terminal/signal_keys.h"
 #include "hosts/terminal/size_notice.h"
 
 #define NCURSES_NOMACROS
@@ -30,7 +31,7 @@ constexpr console::Nanos kAnswerWait = std::chrono::milliseconds(300);
 
 // The longest the terminal may owe its answers: after it, an Esc alone is decided as quickly
 // as ever, and the end does not wait for them.
-constexpr console::Nanos kAnswersDueAtMost = std::chrono::seconds(3);
+constexpr console::Nanos kAnswersDueAtMost = std::chrono::seconds(10);
 
 // How long the end waits for answers still due, so that none reaches the shell as typed text.
 constexpr console::Nanos kLateAnswerWait = std::chrono::milliseconds(500);
@@ -182,12 +183,14 @@ void TerminalHost::Decode() {
   decoder_.Take(Now(), events);
   for (auto& event : events) {
     if (auto* key = std::get_if<console::KeyText>(&event)) {
-      // The kitty keyboard protocol sends Ctrl+C and Ctrl+Z as keys, where the terminal
-      // would otherwise have raised their signals: they end and suspend the game all the same.
-      if (answers_.kitty_keyboard && *key == console::CharKey(3)) {
+      // The kitty keyboard protocol and modifyOtherKeys send Ctrl+C and Ctrl+Z as keys, where
+      // the terminal would otherwise have raised their signals: they end and suspend the game
+      // all the same.
+      const SignalKey signal = SignalOfKey(*key, signal_characters_);
+      if (signal == SignalKey::kInterrupt) {
         if (!EndRequests().Thrown()) EndRequests().Request(SIGINT);
-      } else if (answers_.kitty_keyboard && *key == console::CharKey(26)) {
-        std::raise(SIGTSTP);
+      } else if (signal == SignalKey::kSuspend) {
+        if (!restored_) std::raise(SIGTSTP);
       } else {
         decided_keys_.push_back(std::move(*key));
       }

@@ -12,6 +12,7 @@
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"
+#include "hosts/terminal/signal_keys.h"
 #include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_guard.h"
@@ -113,6 +114,8 @@ class TerminalHost final : public hosts::posix::PosixHost {
   void LeaveGraphics();
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
+  // The characters the terminal's driver makes signals of, as it had them at the start.
+  SignalCharacters signal_characters_ = SignalCharactersOf(0);  // standard input
   InputDecoder decoder_;
   std::deque<console::KeyText> decided_keys_;  // decoded, waiting for the keyboard
   unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
