@@ -16,7 +16,7 @@ Everything the program writes is kept in LOG. The modes:
   absurd  window sizes below zero and zero, a partial answer, eight-bit device attributes
   late    every answer held until 150 ms after a y or Y typed (a quick quit)
   kitty   the kitty keyboard protocol's answer and the device attributes at once
-  resize  the terminal grows 50 ms after the questions, the answers come 200 ms after them
+  resize  the terminal grows as the questions arrive, the answers come 50 ms after them
 """
 
 import fcntl
@@ -66,7 +66,7 @@ def answers(mode):
     if mode == "kitty":
         return [(0.01, KITTY_KEYBOARD + ATTRIBUTES)]
     if mode == "resize":
-        return [(0.2, KITTY_KEYBOARD + ATTRIBUTES)]
+        return [(0.05, KITTY_KEYBOARD + ATTRIBUTES)]
     raise SystemExit(f"unknown mode {mode}")
 
 
@@ -123,7 +123,7 @@ def main():
                     if DEVICE_ATTRIBUTES_QUESTION in out:
                         asked = time.monotonic()
                         if mode == "resize":
-                            due.append((asked + 0.05, None))  # before any answer
+                            due.append((asked, None))  # before any answer
                         held_answers = answers(mode)
                         if not held:
                             due += [(asked + at, data) for at, data in held_answers]

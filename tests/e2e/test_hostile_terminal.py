@@ -21,7 +21,8 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from tmux_session import (Tmux, at, cases_main, check, wait_until)  # noqa: E402
+from tmux_session import (Tmux, at, cases_main, check, make_runtime,  # noqa: E402
+                          wait_until)
 
 SETTLE = 1.5  # seconds: every answer of every mode has arrived
 
@@ -30,11 +31,7 @@ def start(tmux, work, tarvo, mode):
     """tarvo on the hostile terminal as a second start on this boot (straight to the board),
     the terminal's modes before and after in before.txt and after.txt, its exit status in
     status.txt and whatever the terminal sent after it ended in leftover.txt."""
-    runtime = os.path.join(work, "runtime")
-    os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
-    os.chmod(runtime, 0o700)
-    with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
-        marker.write(bytes([67]))
+    runtime = make_runtime(work, intro=False)
     inner = os.path.join(work, "inner.sh")
     with open(inner, "w") as f:
         f.write('stty -g > before.txt\n'

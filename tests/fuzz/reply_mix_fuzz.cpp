@@ -25,8 +25,8 @@ using std::chrono::milliseconds;
 // Keys as terminals send them; no lone Esc and no Alt with a sequence's introducer, whose
 // meaning depends on what follows.
 const std::string_view kKeys[] = {
-    "A",       "b",         "7",        " ",        "\r",     "\x1b[A",    "\x1bOP",
-    "\x1b[1;5D", "\x1bx",    "\x1b[15~", "\xc3\xa9", "\x1b[99;5u", "\x1b[27;5;97~", "\t",
+    "A",         "b",     "7",        " ",        "\r",         "\x1b[A",        "\x1bOP",
+    "\x1b[1;5D", "\x1bx", "\x1b[15~", "\xc3\xa9", "\x1b[99;5u", "\x1b[27;5;97~", "\t",
 };
 
 // Replies whole; each is followed by anything at once.
@@ -42,9 +42,11 @@ const std::string kReplies[] = {
     "\x1b_Gi=31;OK\x1b\\",
     "\x1b]11;rgb:0000/0000/0000\x07",
     "\x9b?62;22c",
-    "\x90" "1$r0m\x9c",
+    "\x90"
+    "1$r0m\x9c",
     "\x9fGi=31;OK\x9c",
-    "\x9d" "0;title\x9c",
+    "\x9d"
+    "0;title\x9c",
     "\x1b[4;-5;-5t",
     "\x1b[12;40R",
     "\x1b[>1;2c",
@@ -56,7 +58,9 @@ const std::string kReplies[] = {
 
 // Replies broken off: a key typed after them comes only once the line has been quiet for a
 // reply byte's wait.
-const std::string_view kPartialReplies[] = {"\x1b[?62;", "\x1bP1$r0", "\x9b?62", "\x90" "1$"};
+const std::string_view kPartialReplies[] = {"\x1b[?62;", "\x1bP1$r0", "\x9b?62",
+                                            "\x90"
+                                            "1$"};
 
 // The input's bytes, one at a time; zero once used up.
 class Draws {
