@@ -44,7 +44,7 @@ TEST(SignalKeys, CtrlCAndCtrlZInEveryKeyboardProtocol) {
     std::vector<InputEvent> events;
     decoder.Take(InputDecoder::kStringWait, events);
     ASSERT_EQ(events.size(), 1U);
-    const auto* key = std::get_if<console::KeyText>(&events[0]);
+    const auto* key = std::get_if<console::KeyText>(events.data());
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(SignalOfKey(*key, SignalCharacters{}), c.signal);
   }
