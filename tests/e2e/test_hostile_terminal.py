@@ -9,7 +9,8 @@ Usage: test_hostile_terminal.py path/to/tarvo
 Whatever the answers, none of their bytes is typed: the name entry stays empty until a name
 is typed, and the name is what was typed; the game ends from the board with the terminal's
 modes as before and nothing left over for the shell. The terminal's own keys in the kitty
-keyboard protocol and in modifyOtherKeys end the game as Ctrl+C does, and a resize during
+keyboard protocol and in modifyOtherKeys end the game as Ctrl+C does (Ctrl+Z suspends it, the
+terminal restored meanwhile), and a resize during
 the start-up wait does not end the wait for the answers.
 """
 
@@ -108,6 +109,27 @@ def terminal_key_ends(mode, sequence):
     return run
 
 
+def kitty_ctrl_z_suspends(tmux, work, tarvo):
+    # The game's process group has no parent in its session (the terminal's own session), so
+    # the system drops the stop itself, as it does for every orphaned group: what shows is the
+    # suspension's restoring of the terminal, then the game taking it back and playing on.
+    start(tmux, work, tarvo, "kitty")
+    on_board(tmux)
+    time.sleep(SETTLE)
+    check(read(work, "log.bin").count(b"\x1b[>1u") == 1, "the kitty keys were not turned on")
+    tmux.run("send-keys", "-t", "game", "-H", *[f"{b:02x}" for b in b"\x1b[122;5u"])
+    wait_until("the terminal restored and taken back after Ctrl+Z",
+               lambda: read(work, "log.bin").count(b"\x1b[>1u") == 2, tmux)
+    log = read(work, "log.bin")
+    first_on, leave, second_on = (log.find(b"\x1b[>1u"), log.find(b"\x1b[<u"),
+                                  log.rfind(b"\x1b[>1u"))
+    check(first_on < leave < second_on, "Ctrl+Z did not give the terminal back first")
+    check(b"\x1b[?1049l" in log[first_on:second_on], "the alternate screen stayed on")
+    check(at(tmux.lines(), 3, 16, 20).strip() == "", "Ctrl+Z was typed")
+    tmux.keys("C-c")
+    check_restored(tmux, work, 128 + signal.SIGINT)
+
+
 def resize_keeps_the_wait(tmux, work, tarvo):
     start(tmux, work, tarvo, "resize")
     on_board(tmux)
@@ -137,6 +159,7 @@ def main():
              for mode in ("slow", "split", "huge", "twice", "never", "absurd", "late")]
     cases += [case("kitty-ctrl-c", terminal_key_ends("kitty", b"\x1b[99;5u")),
               case("modify-other-keys-ctrl-c", terminal_key_ends("never", b"\x1b[27;5;99~")),
+              case("kitty-ctrl-z", kitty_ctrl_z_suspends),
               case("resize", resize_keeps_the_wait)]
     return cases_main(__doc__, "tarvo-hostile-", cases)
 
