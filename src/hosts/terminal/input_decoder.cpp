@@ -576,14 +576,21 @@ Front FrontAt(const InputDecoder::Options& options, std::string_view bytes,
               const std::vector<console::Nanos>& when, std::size_t from, console::Nanos now,
               bool replies_due) {
   std::size_t in_time = 0;
-  std::size_t most = kLongestControl + 8;  // enough for every key and control sequence
+  // The bytes in time are looked at a few first (a key's), more only where they cut a
+  // sequence short; a parse that decides by the wait sees them all.
   const auto parse = [&](console::Nanos wait, bool timed_out) {
-    in_time = InTime(when, from, wait, most);
-    return Parser(options, bytes.substr(from, in_time), timed_out, replies_due).Front();
+    static constexpr std::size_t kMost[] = {16, kLongestControl + 8, kMostParsed};
+    Parsed found;
+    for (const std::size_t most : kMost) {
+      if (timed_out && most != kMostParsed) continue;
+      in_time = InTime(when, from, wait, most);
+      found = Parser(options, bytes.substr(from, in_time), timed_out, replies_due).Front();
+      if (found.kind != Parsed::Kind::kIncomplete || in_time < most) break;
+    }
+    return found;
   };
   console::Nanos wait = InputDecoder::kEscapeWait;
   Parsed parsed = parse(wait, false);
-  if (parsed.kind == Parsed::Kind::kIncomplete && parsed.reply_form) most = kMostParsed;
   if (parsed.kind == Parsed::Kind::kIncomplete && parsed.reply_form) {
     // A reply's bytes may come at a slow line's pace, each a while after the one before.
     wait = InputDecoder::kStringWait;
