@@ -41,7 +41,7 @@ class Host {
   // else is asked of the host; it outlives the host's use of it.
   virtual void ConnectKeyboard(KeyboardInput& keyboard) = 0;
   // Takes in what arrived, without waiting: presses the keys read into the keyboard, oldest
-  // first (a host that can leave input unread reads no further while the keyboard is Full),
+  // first (also while it is Full: it drops the ordinary keys, never the armed function keys),
   // and throws EndRequest when the player or the system asked the program to end. A real
   // host throws it once only, so that the end path itself runs undisturbed.
   virtual void TakeInput() = 0;

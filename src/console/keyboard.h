@@ -12,13 +12,13 @@ namespace console {
 
 // The keyboard buffer: keys in the order they were pressed. The PC's buffer held 15 keys and
 // dropped the rest; here keys beyond that wait in order behind them instead, up to a bound
-// far beyond any typing, so no key typed is lost and a function key whose event is on is
-// still taken out when it is pressed, however many keys wait (a paste, or a key held down on
-// a screen that reads no keys).
+// far beyond any typing, so no key typed at a human pace is lost. Past the bound an ordinary
+// key is dropped, as the PC dropped it, while a function key whose event is on is still taken
+// out when it is pressed, however many keys wait (a paste, or a key held down on a screen
+// that reads no keys).
 class Keyboard final : public KeyboardInput {
  public:
-  // The bound on the keys waiting: past it a host holds its input back, or loses it where it
-  // cannot (see KeyboardInput::Full).
+  // The bound on the keys waiting: past it an ordinary key pressed is lost.
   static constexpr std::size_t kMostWaiting = 4096;
 
   // `events` takes the function keys whose event is on.

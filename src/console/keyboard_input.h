@@ -13,9 +13,10 @@ class KeyboardInput {
   // whose key event is on is taken by its event and never reaches the buffer; any other key
   // goes to the buffer's tail, or is lost when the buffer is Full.
   virtual void Press(const KeyText& key) = 0;
-  // The buffer holds as many keys as it keeps. A host that can leave input unread (a
-  // terminal's, a script's) reads no further key until this is false again, so no key is
-  // lost; one that cannot, presses on and loses the keys that find no room.
+  // The buffer holds as many keys as it keeps. A host reads on and presses every key all the
+  // same: as on the PC, an ordinary key that finds no room is lost, while a function key whose
+  // event is on still reaches its handler (a screen that waits for F1 answers it after any
+  // flood of keys).
   virtual bool Full() const = 0;
 
  protected:

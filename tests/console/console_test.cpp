@@ -88,30 +88,38 @@ TEST(ConsoleKeys, KeyEventTakesItsKeyHoweverManyKeysWait) {
   EXPECT_EQ(f1_runs, 1);
 }
 
-// Keys beyond the keyboard's bound stay in the host's input, unread, until the game reads
-// keys again; none is lost and they come in the order typed.
-TEST(ConsoleKeys, KeysBeyondTheBoundWaitUnreadUntilThereIsRoom) {
-  const std::size_t typed = Keyboard::kMostWaiting + 100;
+// A paste far beyond the keyboard's bound on a screen that reads no keys: the host reads on,
+// the keyboard keeps its bound's worth of the paste in the order typed and drops the rest,
+// as the PC dropped the keys its buffer had no room for; the F1 typed after the paste still
+// reaches its handler, and keys typed once there is room are read again.
+TEST(ConsoleKeys, KeysBeyondTheBoundAreLostButTheirKeyEventStillRuns) {
+  const std::size_t typed = 10'000;
   std::string text;
   for (std::size_t i = 0; i < typed; ++i) text += static_cast<char>('a' + i % 26);
-  bool reading = false;
+  int f1_runs = 0;
   std::vector<KeyText> keys;
   hosts::headless::HeadlessSession s([&](Console& con) {
-    while (!reading) con.PlayMusic("mb p64");  // a screen that reads no keys
-    ReadKeys(keys, typed)(con);
+    con.ArmKeyEvent(1, [&] { ++f1_runs; });
+    con.KeyEvents(1, Switch::kOn);
+    while (f1_runs == 0) con.PlayMusic("mb p64");  // a screen that reads no keys
+    ReadKeys(keys, Keyboard::kMostWaiting + 1)(con);
   });
   s.RunFor(milliseconds(10));
   s.Type(text);
+  s.Press(FunctionKey(1));
   s.RunFor(seconds(1));
-  EXPECT_TRUE(s.Host().KeysLeft());
-  reading = true;
+  EXPECT_EQ(f1_runs, 1);
+  EXPECT_FALSE(s.Host().KeysLeft());  // all read, none held back
+  s.RunUntilWaiting();
+  ASSERT_EQ(keys.size(), Keyboard::kMostWaiting);
+  std::string read;
+  for (const KeyText& k : keys) read += k;
+  EXPECT_EQ(read, text.substr(0, Keyboard::kMostWaiting));
+  s.Type("!");
   s.RunUntilWaiting();
   s.RethrowError();
   EXPECT_TRUE(s.Ended());
-  EXPECT_FALSE(s.Host().KeysLeft());
-  std::string read;
-  for (const KeyText& k : keys) read += k;
-  EXPECT_EQ(read, text);
+  EXPECT_EQ(keys.back(), "!");
 }
 
 TEST(ConsoleTimer, RunsOncePerEighteenTicksWhilePolling) {

@@ -116,15 +116,22 @@ def start_on_board(tmux, work, tarvo, *options):
     start_in_pane(tmux, work, tarvo, *options, intro=False)
 
 
-def start_in_pane(tmux, work, tarvo, *options, intro):
-    """Starts tarvo in the pane as start_on_board does, or with `intro` as the first start on
-    this boot (no marker: the title screen shows)."""
+def make_runtime(work, intro):
+    """A fresh XDG_RUNTIME_DIR under `work`; without `intro` its marker says the intro was
+    shown on this boot."""
     runtime = os.path.join(work, "runtime")
     os.makedirs(os.path.join(runtime, "tarvo"), 0o700, exist_ok=True)
     os.chmod(runtime, 0o700)
     if not intro:
         with open(os.path.join(runtime, "tarvo", "intro-shown"), "wb") as marker:
             marker.write(bytes([67]))
+    return runtime
+
+
+def start_in_pane(tmux, work, tarvo, *options, intro):
+    """Starts tarvo in the pane as start_on_board does, or with `intro` as the first start on
+    this boot (no marker: the title screen shows)."""
+    runtime = make_runtime(work, intro)
     script = os.path.join(work, "pane.sh")
     with open(script, "w") as f:
         # tmux sets TERM itself; the game gets a terminal type every system has.

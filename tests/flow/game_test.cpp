@@ -261,5 +261,72 @@ TEST_F(GameTest, QuitAfterAWinEndsWithTheCursorAtTheTopLeft) {
   EXPECT_EQ(s().Screen().RawCol(), 1);
 }
 
+// Pastes far beyond the keyboard's bound (10,000 keys at once): the keyboard keeps as many as
+// it holds and drops the rest, as the PC dropped the keys its buffer had no room for, and the
+// screens that wait for F1 or F2 answer them after the paste all the same.
+std::string Paste(const std::string& unit) {
+  std::string paste;
+  while (paste.size() < 10'000) paste += unit;
+  return paste.substr(0, 10'000);
+}
+
+TEST_F(GameTest, TheTitleAnswersF1AndF2AfterAPasteOfTenThousandKeys) {
+  for (const int choice : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "F" << choice);
+    session_ = std::make_unique<hosts::headless::HeadlessSession>(
+        hosts::headless::At("10:15:30.00"), [this](console::Console& con) { RunGame(con, game_); });
+    s().RunFor(seconds(2));  // the title drawn, its tunes playing
+    s().Type(Paste("x"));
+    s().Press(FunctionKey(choice));
+    s().RunFor(seconds(6));  // the choice ends the wait after the tune being queued
+    s().RethrowError();
+    if (choice == 1) {
+      EXPECT_EQ(s().Text(3, 4, 12), " Your Name: ");
+      EXPECT_EQ(TextAt(s(), board::kNameField, 3), "   ");  // the paste was discarded
+    } else {
+      EXPECT_TRUE(s().Ended());
+    }
+  }
+}
+
+TEST_F(GameTest, TheWinScreenAnswersF1AndF2AfterAPasteOfTenThousandKeys) {
+  for (const int choice : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "F" << choice);
+    StartWithName();
+    s().Type(game_.secretText + "\r");
+    s().RunFor(seconds(10));  // the win screen's tune playing, F1 and F2 armed
+    s().Type(Paste("x"));
+    s().Press(FunctionKey(choice));
+    s().RunFor(seconds(5));  // the choice ends the tune after the chunk being queued
+    s().RunUntilWaiting();   // the next screen drawn
+    s().RethrowError();
+    if (choice == 1) {
+      EXPECT_EQ(game_.tryCount, 0);  // another game
+      EXPECT_EQ(TextAt(s(), board::kSecret, 4), "\xFE\xFE\xFE\xFE");
+    } else {
+      EXPECT_EQ(s().Text(25, 21, 14), "Are you sure ?");
+    }
+  }
+}
+
+// On the board the paste is played as typed until the keyboard's bound, and the board goes on
+// answering keys after it.
+TEST_F(GameTest, ThePasteOfTenThousandKeysOnTheBoardIsTypedUpToTheKeyboardsBound) {
+  StartWithName();
+  std::string guess = game_.secretText;  // a wrong guess: the secret with its first digit moved
+  guess[0] = static_cast<char>('0' + (guess[0] - '0' + 1) % 10);
+  const std::string unit = guess + "\r";
+  s().Type(Paste(unit));
+  s().RunUntilWaiting();
+  s().RethrowError();
+  const std::size_t kept = console::Keyboard::kMostWaiting;
+  EXPECT_EQ(game_.tryCount, static_cast<int>(kept / unit.size()));
+  std::string field = unit.substr(0, kept % unit.size());  // the guess begun when it ended
+  field.resize(4, ' ');
+  EXPECT_EQ(TextAt(s(), board::kEntryField, 4), field);
+  Keys({"\x1b", "y"});
+  EXPECT_TRUE(s().Ended());
+}
+
 }  // namespace
 }  // namespace flow

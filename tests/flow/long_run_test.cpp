@@ -360,7 +360,12 @@ TEST_F(LongRunTest, TenThousandGuessesScrollTheHistoryAndCountOn) {
     std::snprintf(text, sizeof text, "%04d", (i * 7919 + 1234) % 10000);
     if (text != secret) guesses.emplace_back(text);
   }
-  for (const std::string& guess : guesses) s().Type(guess + "\r");
+  // Typed in runs that fit the keyboard: a run beyond its bound would lose keys.
+  constexpr std::size_t kGuessesARun = 500;
+  for (std::size_t i = 0; i < guesses.size(); ++i) {
+    s().Type(guesses[i] + "\r");
+    if ((i + 1) % kGuessesARun == 0) s().RunUntilWaiting();
+  }
   s().RunUntilWaiting();
   ASSERT_FALSE(s().Ended());
   EXPECT_FALSE(s().Host().KeysLeft());

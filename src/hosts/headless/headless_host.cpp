@@ -61,7 +61,9 @@ void HeadlessHost::TakeInput() {
   if (end_requested_) throw console::EndRequest(0);
   now_ += kOperationCost;
   if (keyboard_ == nullptr) return;
-  while (!keys_.empty() && keys_.front().at <= now_ && !keyboard_->Full()) {
+  // Every key that has arrived is pressed, also into a full keyboard: it drops an ordinary
+  // key it has no room for, and a function key whose event is on still reaches its handler.
+  while (!keys_.empty() && keys_.front().at <= now_) {
     keyboard_->Press(keys_.front().key);
     keys_.pop_front();
   }

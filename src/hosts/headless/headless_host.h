@@ -36,8 +36,9 @@ class HeadlessHost final : public console::Host, public console::TimeSource {
   void Present(const console::TextScreen& screen, const console::ScreenDamage& damage) override;
   void Present(const console::GraphicsScreen& screen, const console::PixelDamage& damage) override;
   void ConnectKeyboard(console::KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
-  // Presses the scripted keys due by now into the keyboard, oldest first, while it has room;
-  // the others wait in the script. Throws EndRequest after RequestEnd, at every call.
+  // Presses the scripted keys due by now into the keyboard, oldest first, also while it is
+  // full (it drops the ordinary keys it has no room for); the others wait in the script.
+  // Throws EndRequest after RequestEnd, at every call.
   void TakeInput() override;
   bool RunProgram(const std::vector<std::string>& argv) override;
   std::optional<std::string> Environment(const std::string& name) const override;
@@ -45,7 +46,7 @@ class HeadlessHost final : public console::Host, public console::TimeSource {
   // --- scripting ---------------------------------------------------------------------------
   void KeyAt(console::Nanos at, console::KeyText key);  // a key pressed at a virtual time
   void Key(console::KeyText key) { KeyAt(now_, std::move(key)); }
-  // Scripted keys have not reached the keyboard yet (not due, or no room).
+  // Scripted keys have not reached the keyboard yet (not due).
   bool KeysLeft() const { return !keys_.empty(); }
   // `stop_anywhere`: the loudspeaker's waits stop at the limit too (a tune loop that never
   // polls); otherwise only waits for a key do.

@@ -12,6 +12,11 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr std::size_t kLongestString = 4096;
+// The longest control sequence taken apart; a longer one is skipped to its final byte.
+constexpr std::size_t kLongestControl = 256;
+// The eight-bit introducers and terminator of the terminal's replies.
+constexpr unsigned char kCsi8 = 0x9b, kSs38 = 0x8f, kDcs8 = 0x90, kOsc8 = 0x9d, kApc8 = 0x9f,
+                        kPm8 = 0x9e, kSos8 = 0x98, kSt8 = 0x9c;
 
 // A key as the terminal reports it, before it becomes the PC's.
 struct TermKey {
@@ -37,20 +42,38 @@ std::optional<console::KeyText> ToPc(const TermKey& key) {
 
 // What one parse of the bytes at the front found.
 struct Parsed {
-  enum class Kind { kIncomplete, kDrop, kKey, kReadyKey, kReply };
+  // kSkip: the bytes so far are dropped, and the rest of an overlong sequence after them.
+  enum class Kind { kIncomplete, kDrop, kKey, kReadyKey, kReply, kSkip };
   Kind kind = Kind::kDrop;
   std::size_t length = 1;  // bytes taken (for kIncomplete: none)
   TermKey key;
   console::KeyText ready;  // kReadyKey: the key text itself
   TerminalReply reply;
-  bool string = false;  // incomplete inside a string: it waits longer
+  // Incomplete in the form of a reply (a string, a private or eight-bit control sequence, an
+  // Esc while replies are due): it waits for each byte as long as a slow line takes.
+  bool reply_form = false;
+  // kIncomplete: the bytes so far are longer than the introducer alone; timed out they are
+  // dropped whole, never typed.
+  bool begun = false;
+  // kSkip: what is skipped is a string (up to its terminator), not a control sequence (up to
+  // its final byte); `eight_bit`: its terminator may be the eight-bit one.
+  bool string = false;
+  bool eight_bit = false;
 };
 
-Parsed Incomplete(bool string = false) {
+Parsed Incomplete(bool reply_form = false) {
   Parsed p;
   p.kind = Parsed::Kind::kIncomplete;
   p.length = 0;
+  p.reply_form = reply_form;
+  return p;
+}
+Parsed Skip(std::size_t length, bool string, bool eight_bit) {
+  Parsed p;
+  p.kind = Parsed::Kind::kSkip;
+  p.length = length;
   p.string = string;
+  p.eight_bit = eight_bit;
   return p;
 }
 Parsed Drop(std::size_t length) {
@@ -247,13 +270,24 @@ namespace {
 
 class Parser {
  public:
-  Parser(const InputDecoder::Options& options, std::string_view data, bool timed_out)
-      : options_(options), data_(data), timed_out_(timed_out) {}
+  // `replies_due`: the terminal still owes answers, so an Esc alone may begin one.
+  Parser(const InputDecoder::Options& options, std::string_view data, bool timed_out,
+         bool replies_due)
+      : options_(options), data_(data), timed_out_(timed_out), replies_due_(replies_due) {}
 
   Parsed Front() { return At(0); }
 
  private:
   bool shifted_from_25() const { return options_.shifted_function_keys_from_25; }
+
+  // A byte 0x80 to 0x9F that is the terminal's eight-bit control, not a character: always in
+  // UTF-8 (no character begins with it), and where the character set makes it a C1 control.
+  bool IsC1(unsigned char c) const {
+    if (c < 0x80 || c > 0x9F) return false;
+    if (options_.utf8) return true;
+    const char32_t ch = options_.high_bytes[c - 0x80];
+    return ch == 0 || (ch >= 0x80 && ch <= 0x9F);
+  }
 
   Parsed At(std::size_t from) {
     const unsigned char c = ByteAt(data_, from);
@@ -262,23 +296,56 @@ class Parser {
     // and Ctrl+Enter give 10 only where the kitty keyboard protocol tells them apart.
     if (c == '\n') return Char('\r', from + 1);
     if (c < 0x80) return Char(c, from + 1);
+    if (IsC1(c)) return EightBit(from);
     if (options_.utf8) return Utf8(data_, from, {});
     const char32_t ch = options_.high_bytes[c - 0x80];
     return ch == 0 ? Drop(from + 1) : Char(ch, from + 1);
   }
 
+  // An eight-bit introducer: the same sequences as after Esc, one byte shorter; any other C1
+  // control is dropped.
+  Parsed EightBit(std::size_t from) {
+    const unsigned char c = ByteAt(data_, from);
+    Parsed found;
+    switch (c) {
+      case kCsi8:
+        found = Csi(from, from + 1, true);
+        break;
+      case kSs38:
+        found = Ss3(from + 1);
+        break;
+      case kDcs8:
+        return String(from, from + 1, 'P', true);
+      case kOsc8:
+        return String(from, from + 1, ']', true);
+      case kApc8:
+        return String(from, from + 1, '_', true);
+      case kPm8:
+        return String(from, from + 1, '^', true);
+      case kSos8:
+        return String(from, from + 1, 'X', true);
+      default:
+        return Drop(from + 1);
+    }
+    if (found.kind == Parsed::Kind::kIncomplete) {
+      found.reply_form = true;
+      if (timed_out_) return Drop(data_.size());  // never completed: dropped whole
+    }
+    return found;
+  }
+
   Parsed Escape(std::size_t from) {
     if (from + 1 >= data_.size()) {
-      return timed_out_ ? Char(U'\x1b', from + 1) : Incomplete();
+      return timed_out_ ? Char(U'\x1b', from + 1) : Incomplete(replies_due_);
     }
     const unsigned char next = ByteAt(data_, from + 1);
     Parsed found;
     if (next == '[') {
-      found = Csi(from);
+      found = Csi(from, from + 2, false);
     } else if (next == 'O') {
-      found = Ss3(from);
+      found = Ss3(from + 2);
     } else if (next == 'P' || next == ']' || next == '_' || next == '^' || next == 'X') {
-      found = String(from);
+      found = String(from, from + 2, static_cast<char>(next), false);
     } else if (next == kEsc) {
       // Alt with a key that begins with Esc (rxvt's Alt with the cursor keys, Alt+Esc).
       found = Escape(from + 1);
@@ -292,21 +359,24 @@ class Parser {
       return found.kind == Parsed::Kind::kDrop ? Drop(from + 1) : found;
     }
     if (found.kind == Parsed::Kind::kIncomplete && timed_out_) {
-      // Nothing completed the sequence: it was Alt with the key of its second byte.
+      // Nothing completed the sequence. Its introducer alone was Alt with the key of its
+      // second byte; a sequence begun and broken off, a reply's above all, is dropped whole.
+      if (found.begun) return Drop(data_.size());
       return Char(next, from + 2, console::Modifiers{false, true, false});
     }
     return found;
   }
 
-  Parsed Csi(std::size_t from) {
-    std::size_t i = from + 2;
-    if (i >= data_.size()) return Incomplete();
+  // The control sequence from `from`, its parameters from `body` on.
+  Parsed Csi(std::size_t from, std::size_t body, bool eight_bit) {
+    std::size_t i = body;
+    if (i >= data_.size()) return Incomplete(eight_bit);
     const unsigned char first = ByteAt(data_, i);
     if (first == 'M') {  // an X10 mouse report: three bytes follow
-      return i + 3 < data_.size() ? Drop(i + 4) : Incomplete();
+      return i + 3 < data_.size() ? Drop(i + 4) : Begun(Incomplete(true));
     }
     if (first == '[') {  // the Linux console's F1 to F5
-      if (i + 1 >= data_.size()) return Incomplete();
+      if (i + 1 >= data_.size()) return Begun(Incomplete());
       const unsigned char f = ByteAt(data_, i + 1);
       return f >= 'A' && f <= 'E' ? Function(f - 'A' + 1, i + 2) : Drop(i + 2);
     }
@@ -315,22 +385,43 @@ class Parser {
       private_mark = static_cast<char>(first);
       ++i;
     }
+    // A private mark or an eight-bit introducer is a reply's or a report's, never a key's.
+    const bool reply = private_mark != 0 || eight_bit;
     const std::size_t params_from = i;
     while (i < data_.size() && ByteAt(data_, i) >= 0x30 && ByteAt(data_, i) <= 0x3F) ++i;
     const std::string_view params = data_.substr(params_from, i - params_from);
     const std::size_t inter_from = i;
     while (i < data_.size() && ByteAt(data_, i) >= 0x20 && ByteAt(data_, i) <= 0x2F) {
       // rxvt ends Shift with an editing or function key with '$'.
-      if (private_mark == 0 && ByteAt(data_, i) == '$') {
+      if (private_mark == 0 && !eight_bit && ByteAt(data_, i) == '$') {
         return Sequence(private_mark, params, {}, '$', from, i + 1);
       }
       ++i;
     }
     const std::string_view inter = data_.substr(inter_from, i - inter_from);
-    if (i >= data_.size()) return Incomplete();
+    // Parameter bytes after the intermediate ones (ESC [ 4 ; - 5 ; - 5 t): no sequence of
+    // the terminal's, but one all the same: skipped whole up to its final byte.
+    bool malformed = false;
+    while (i < data_.size() && ByteAt(data_, i) >= 0x20 && ByteAt(data_, i) <= 0x3F) {
+      malformed = true;
+      ++i;
+    }
+    if (i - from > kLongestControl) return Skip(i, false, eight_bit);
+    if (i >= data_.size()) return Begun(Incomplete(reply));
     const unsigned char final = ByteAt(data_, i);
     if (final < 0x40 || final > 0x7E) return Drop(i);  // broken off: drop what came so far
+    if (malformed) return Drop(i + 1);
+    if (eight_bit) {
+      // Only replies come in eight bits: what is no reply of the terminal's is dropped.
+      const Parsed parsed = Sequence(private_mark, params, inter, final, from, i + 1);
+      return parsed.kind == Parsed::Kind::kReply ? parsed : Drop(i + 1);
+    }
     return Sequence(private_mark, params, inter, final, from, i + 1);
+  }
+
+  static Parsed Begun(Parsed incomplete) {
+    incomplete.begun = true;
+    return incomplete;
   }
 
   Parsed Sequence(char mark, std::string_view params, std::string_view inter, unsigned char final,
@@ -397,33 +488,34 @@ class Parser {
     return Extra(from, end);
   }
 
-  Parsed Ss3(std::size_t from) {
-    std::size_t i = from + 2;
+  Parsed Ss3(std::size_t body) {
+    std::size_t i = body;
     while (i < data_.size() && ByteAt(data_, i) >= '0' && ByteAt(data_, i) <= '9') ++i;
-    if (i >= data_.size()) return Incomplete();
+    if (i >= data_.size()) return i > body ? Begun(Incomplete()) : Incomplete();
     const unsigned char final = ByteAt(data_, i);
     if (final < 0x40 || final > 0x7E) return Drop(i);
-    const std::vector<int> n = Numbers(data_.substr(from + 2, i - from - 2));
+    const std::vector<int> n = Numbers(data_.substr(body, i - body));
     return Ss3Key(final, ModifiersOfParameter(n[0]), i + 1, options_.linux_keypad);
   }
 
-  // DCS, OSC, APC, PM and SOS strings, up to the string terminator (or BEL).
-  Parsed String(std::size_t from) {
-    const char kind = data_[from + 1];
-    for (std::size_t i = from + 2; i < data_.size(); ++i) {
-      if (i - from > kLongestString) return Drop(i);
+  // DCS, OSC, APC, PM and SOS strings from `from`, the body from `body` on, up to the string
+  // terminator (or BEL; after an eight-bit introducer the eight-bit terminator too). One longer
+  // than kLongestString is skipped up to its terminator.
+  Parsed String(std::size_t from, std::size_t body_from, char kind, bool eight_bit) {
+    for (std::size_t i = body_from; i < data_.size(); ++i) {
+      if (i - from > kLongestString) return Skip(i, true, eight_bit);
       const unsigned char c = ByteAt(data_, i);
       std::size_t end = 0;
-      if (c == 0x07) {
+      if (c == 0x07 || (eight_bit && c == kSt8)) {
         end = i + 1;
       } else if (c == kEsc) {
-        if (i + 1 >= data_.size()) return Incomplete(true);
+        if (i + 1 >= data_.size()) return Begun(Incomplete(true));
         if (data_[i + 1] != '\\') return Drop(i);  // broken off by another sequence
         end = i + 2;
       } else {
         continue;
       }
-      const std::string_view body = data_.substr(from + 2, i - from - 2);
+      const std::string_view body = data_.substr(body_from, i - body_from);
       if (kind == '_' && !body.empty() && body[0] == 'G') {
         return Reply(TerminalReply::Kind::kKittyGraphics, {}, end, std::string(body));
       }
@@ -431,7 +523,9 @@ class Parser {
         return Reply(TerminalReply::Kind::kDeviceControl, {}, end, std::string(body));
       return Drop(end);
     }
-    return Incomplete(true);
+    Parsed incomplete = Incomplete(true);
+    incomplete.begun = data_.size() > body_from;
+    return incomplete;
   }
 
   // A sequence of the terminal's description.
@@ -451,17 +545,25 @@ class Parser {
   const InputDecoder::Options& options_;
   std::string_view data_;
   bool timed_out_;
+  bool replies_due_;
 };
 
 }  // namespace
 
 namespace {
 
-// How many of the bytes from `from` on arrived within `wait` of the first of them.
-std::size_t InTime(const std::vector<console::Nanos>& when, std::size_t from, console::Nanos wait) {
-  const auto first = when.begin() + static_cast<std::ptrdiff_t>(from);
-  return static_cast<std::size_t>(std::lower_bound(first, when.end(), *first + wait) - first);
+// How many of the bytes from `from` on arrived each within `wait` of the one before it (at
+// most `most`): a sequence's bytes come one after another, at the pace of the line.
+std::size_t InTime(const std::vector<console::Nanos>& when, std::size_t from, console::Nanos wait,
+                   std::size_t most) {
+  const std::size_t last = std::min(when.size(), from + most);
+  std::size_t i = from + 1;
+  while (i < last && when[i] < when[i - 1] + wait) ++i;
+  return i - from;
 }
+
+// The most bytes a parse looks at: a string reply and its terminator.
+constexpr std::size_t kMostParsed = kLongestString + 8;
 
 // What the bytes from `from` on begin with, as far as the bytes that arrived in time make it
 // out: a decision, or none yet until `deadline`.
@@ -471,23 +573,36 @@ struct Front {
 };
 
 Front FrontAt(const InputDecoder::Options& options, std::string_view bytes,
-              const std::vector<console::Nanos>& when, std::size_t from, console::Nanos now) {
+              const std::vector<console::Nanos>& when, std::size_t from, console::Nanos now,
+              bool replies_due) {
+  std::size_t in_time = 0;
+  // The bytes in time are looked at a few first (a key's), more only where they cut a
+  // sequence short; a parse that decides by the wait sees them all.
   const auto parse = [&](console::Nanos wait, bool timed_out) {
-    return Parser(options, bytes.substr(from, InTime(when, from, wait)), timed_out).Front();
+    static constexpr std::size_t kMost[] = {16, kLongestControl + 8, kMostParsed};
+    Parsed found;
+    for (const std::size_t most : kMost) {
+      if (timed_out && most != kMostParsed) continue;
+      in_time = InTime(when, from, wait, most);
+      found = Parser(options, bytes.substr(from, in_time), timed_out, replies_due).Front();
+      if (found.kind != Parsed::Kind::kIncomplete || in_time < most) break;
+    }
+    return found;
   };
   console::Nanos wait = InputDecoder::kEscapeWait;
   Parsed parsed = parse(wait, false);
-  if (parsed.kind == Parsed::Kind::kIncomplete && parsed.string) {
+  if (parsed.kind == Parsed::Kind::kIncomplete && parsed.reply_form) {
+    // A reply's bytes may come at a slow line's pace, each a while after the one before.
     wait = InputDecoder::kStringWait;
     parsed = parse(wait, false);
   }
   if (parsed.kind != Parsed::Kind::kIncomplete) return Front{parsed, when[from]};
-  const console::Nanos deadline = when[from] + wait;
+  const console::Nanos deadline = when[from + in_time - 1] + wait;
   // A byte that came after the wait belongs to no sequence begun before it.
-  const bool later_bytes = from + InTime(when, from, wait) < bytes.size();
+  const bool later_bytes = from + in_time < bytes.size();
   if (!later_bytes && now < deadline) return Front{std::nullopt, deadline};
   parsed = parse(wait, true);
-  if (parsed.kind == Parsed::Kind::kIncomplete) parsed = Drop(InTime(when, from, wait));
+  if (parsed.kind == Parsed::Kind::kIncomplete) parsed = Drop(in_time);
   return Front{parsed, deadline};
 }
 
@@ -498,10 +613,58 @@ void InputDecoder::Feed(std::string_view bytes, console::Nanos now) {
   when_.insert(when_.end(), bytes.size(), now);
 }
 
+void InputDecoder::ExpectRepliesUntil(std::optional<console::Nanos> until) {
+  replies_due_until_ = until;
+}
+
+bool InputDecoder::RepliesDue(std::size_t at) const {
+  return replies_due_until_ && when_[at] < *replies_due_until_;
+}
+
+std::optional<std::size_t> InputDecoder::Skipped(std::size_t from, console::Nanos now) {
+  std::size_t i = from;
+  while (i < bytes_.size() && skipping_ != Skipping::kNone) {
+    if (when_[i] >= skip_last_ + kStringWait) {  // the line fell silent: the rest is fresh
+      skipping_ = Skipping::kNone;
+      break;
+    }
+    const unsigned char c = static_cast<unsigned char>(bytes_[i]);
+    if (skipping_ == Skipping::kControl) {
+      if (c < 0x20 || c > 0x7E) {  // broken off: this byte starts afresh
+        skipping_ = Skipping::kNone;
+        break;
+      }
+      if (c >= 0x40) skipping_ = Skipping::kNone;  // its final byte
+    } else if (c == 0x07 || (skip_eight_bit_ && c == kSt8)) {
+      skipping_ = Skipping::kNone;
+    } else if (c == kEsc) {
+      if (i + 1 >= bytes_.size()) {
+        // Its terminator, or another sequence: the next byte or the wait tells.
+        if (now < when_[i] + kEscapeWait) return std::nullopt;
+        skipping_ = Skipping::kNone;
+        break;
+      }
+      skipping_ = Skipping::kNone;
+      if (bytes_[i + 1] != '\\') break;  // broken off by another sequence
+      ++i;
+    }
+    skip_last_ = when_[i];
+    ++i;
+  }
+  return i;
+}
+
 void InputDecoder::Take(console::Nanos now, std::vector<InputEvent>& out) {
   std::size_t done = 0;
   while (done < bytes_.size()) {
-    std::optional<Parsed> parsed = FrontAt(options_, bytes_, when_, done, now).decided;
+    if (skipping_ != Skipping::kNone) {
+      const std::optional<std::size_t> after = Skipped(done, now);
+      if (!after) break;
+      done = *after;
+      continue;
+    }
+    std::optional<Parsed> parsed =
+        FrontAt(options_, bytes_, when_, done, now, RepliesDue(done)).decided;
     if (!parsed) break;
     if (parsed->kind == Parsed::Kind::kKey) {
       if (auto key = ToPc(parsed->key)) out.emplace_back(std::move(*key));
@@ -509,6 +672,10 @@ void InputDecoder::Take(console::Nanos now, std::vector<InputEvent>& out) {
       out.emplace_back(std::move(parsed->ready));
     } else if (parsed->kind == Parsed::Kind::kReply) {
       out.emplace_back(std::move(parsed->reply));
+    } else if (parsed->kind == Parsed::Kind::kSkip) {
+      skipping_ = parsed->string ? Skipping::kString : Skipping::kControl;
+      skip_eight_bit_ = parsed->eight_bit;
+      skip_last_ = when_[done + parsed->length - 1];
     }
     done += parsed->length;
   }
@@ -518,7 +685,11 @@ void InputDecoder::Take(console::Nanos now, std::vector<InputEvent>& out) {
 
 std::optional<console::Nanos> InputDecoder::Deadline() const {
   if (bytes_.empty()) return std::nullopt;
-  const Front front = FrontAt(options_, bytes_, when_, 0, when_.front());
+  if (skipping_ != Skipping::kNone) {
+    // Only an Esc at the end of a skipped string waits, for what follows it.
+    return bytes_.size() == 1 && bytes_[0] == kEsc ? when_.front() + kEscapeWait : when_.front();
+  }
+  const Front front = FrontAt(options_, bytes_, when_, 0, when_.front(), RepliesDue(0));
   return front.decided ? when_.front() : front.deadline;  // decided already: due at once
 }
 

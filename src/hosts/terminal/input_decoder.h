@@ -39,19 +39,25 @@ using InputEvent = std::variant<console::KeyText, TerminalReply>;
 
 // Turns the bytes the terminal sends into the PC's keys and the terminal's replies. Time is
 // an input, and each byte carries the time it arrived: a sequence is made only of bytes that
-// arrived within kEscapeWait of its first byte (kStringWait for a string reply). An Esc
-// alone, or the start of a sequence that does not go on, is decided once that wait has
-// passed, or at once when a byte arrived after it; bytes that arrive together decide at
-// once. So Alt with a key (Esc and the key together) is the Alt combination, and Esc then a
-// key typed after it are Esc and the key, however late the bytes are taken.
+// each arrived within kEscapeWait of the one before (kStringWait in a reply's form: a string,
+// a control sequence with a private mark, an eight-bit introducer, so that a reply on a slow
+// line is read to its end). An Esc alone, or the start of a sequence that does not go on, is
+// decided once that wait has passed, or at once when a byte arrived after it; bytes that
+// arrive together decide at once. So Alt with a key (Esc and the key together) is the Alt
+// combination, and Esc then a key typed after it are Esc and the key, however late the bytes
+// are taken. A sequence begun and broken off (more than its introducer) is dropped whole,
+// and one longer than the longest reply is skipped up to its end: no reply byte is typed.
+// While replies are due (ExpectRepliesUntil) an Esc alone waits as long as a reply's byte,
+// since a late reply's Esc may come apart from the rest.
 //
 // Understood: the cursor, editing and function keys in the forms of xterm, the VT100 and
 // VT220, rxvt and the Linux console, with xterm's modifier parameters; the keypad in numeric
 // and in application mode (a line feed is Enter, as some terminals send it for the keypad's
 // Enter); the kitty keyboard protocol and xterm's modifyOtherKeys; UTF-8
-// text (or a single-byte character set); the replies of TerminalReply. Everything else
-// (unknown sequences, mouse and focus reports, pasting marks, invalid UTF-8, strings that are
-// no reply) is dropped whole and never becomes a key.
+// text (or a single-byte character set); the replies of TerminalReply, with their seven- or
+// eight-bit introducers. Everything else (unknown sequences, mouse and focus reports, pasting
+// marks, invalid UTF-8, other C1 controls, strings that are no reply) is dropped whole and
+// never becomes a key.
 class InputDecoder {
  public:
   static constexpr console::Nanos kEscapeWait = std::chrono::milliseconds(25);
@@ -84,11 +90,24 @@ class InputDecoder {
   std::optional<console::Nanos> Deadline() const;
   // How many bytes are fed and not yet decided.
   std::size_t Waiting() const { return bytes_.size(); }
+  // The terminal owes answers to bytes arriving before `until` (none: it owes nothing).
+  void ExpectRepliesUntil(std::optional<console::Nanos> until);
 
  private:
+  enum class Skipping { kNone, kControl, kString };
+
+  bool RepliesDue(std::size_t at) const;
+  // Skips the rest of an overlong sequence from `from` on: where the skipping ended, or none
+  // while an Esc at the end may yet be its terminator.
+  std::optional<std::size_t> Skipped(std::size_t from, console::Nanos now);
+
   Options options_;
   std::string bytes_;                 // read and not yet decided
   std::vector<console::Nanos> when_;  // the arrival of each of them
+  std::optional<console::Nanos> replies_due_until_;
+  Skipping skipping_ = Skipping::kNone;  // inside an overlong sequence, up to its end
+  bool skip_eight_bit_ = false;          // its terminator may be the eight-bit one
+  console::Nanos skip_last_{};           // the arrival of the last byte skipped
 };
 
 }  // namespace hosts::terminal

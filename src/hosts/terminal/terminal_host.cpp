@@ -16,6 +16,7 @@
 #include "hosts/pc_display/blink_schedule.h"
 #include "hosts/terminal/final_screen.h"
 #include "hosts/terminal/input_reader.h"
+#include "hosts/terminal/signal_keys.h"
 #include "hosts/terminal/size_notice.h"
 #include "hosts/terminal/terminal_size.h"
 
@@ -29,8 +30,18 @@ namespace {
 // How long the terminal's answers to the host's questions are waited for at the start.
 constexpr console::Nanos kAnswerWait = std::chrono::milliseconds(300);
 
+// The longest the terminal may owe its answers: after it, an Esc alone is decided as quickly
+// as ever, and the end does not wait for them.
+constexpr console::Nanos kAnswersDueAtMost = std::chrono::seconds(10);
+
+// How long the end waits for answers still due, so that none reaches the shell as typed text.
+constexpr console::Nanos kLateAnswerWait = std::chrono::milliseconds(500);
+
 // How often busy code looks at the terminal's input and the signals.
 constexpr console::Nanos kInputInterval = std::chrono::milliseconds(1);
+
+// The most reads of the terminal's input one look takes (64 x 256 bytes: a long paste).
+constexpr int kMostReadsAtOnce = 64;
 
 // How often a game that keeps busy (a tune loop) looks whether its terminal went away.
 constexpr console::Nanos kHangUpCheckInterval = std::chrono::milliseconds(250);
@@ -122,17 +133,26 @@ ColorDepth TerminalHost::AskTerminal() {
   guard_.Enter(asking);
   asking.Send(StartQuestions(facts_));
   asking.Flush();
-  const console::Nanos deadline = Now() + kAnswerWait;
-  while (!answers_.attributes) {
+  answers_due_until_ = Now() + kAnswersDueAtMost;
+  decoder_.ExpectRepliesUntil(answers_due_until_);
+  WaitForAnswers(Now() + kAnswerWait);
+  return ChooseDepth(facts_, answers_);
+}
+
+void TerminalHost::WaitForAnswers(console::Nanos deadline) {
+  // The device attributes come last: once they are in, the terminal owes nothing more.
+  while (!answers_.attributes && !input_gone_) {
     const console::Nanos now = Now();
     if (now >= deadline) break;
     pollfd input = {STDIN_FILENO, POLLIN, 0};
     const timespec timeout = ToTimespec(deadline - now);
-    if (ppoll(&input, 1, &timeout, nullptr) <= 0 || (input.revents & POLLIN) == 0) break;
-    if (ReadArrived(STDIN_FILENO, decoder_, Now()) != ReadResult::kRead) break;
-    Decode();
+    const int ready = ppoll(&input, 1, &timeout, nullptr);
+    if (ready < 0 && errno == EINTR) continue;  // a resize or another signal: the wait goes on
+    if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+    const ReadResult result = ReadArrived(STDIN_FILENO, decoder_, Now());
+    if (result == ReadResult::kGone) input_gone_ = true;
+    if (result == ReadResult::kRead) Decode();
   }
-  return ChooseDepth(facts_, answers_);
 }
 
 void TerminalHost::UseAnswers(const TerminalOptions& options) {
@@ -162,17 +182,20 @@ void TerminalHost::Decode() {
   decoder_.Take(Now(), events);
   for (auto& event : events) {
     if (auto* key = std::get_if<console::KeyText>(&event)) {
-      // The kitty keyboard protocol sends Ctrl+C and Ctrl+Z as keys, where the terminal
-      // would otherwise have raised their signals: they end and suspend the game all the same.
-      if (answers_.kitty_keyboard && *key == console::CharKey(3)) {
+      // The kitty keyboard protocol and modifyOtherKeys send Ctrl+C and Ctrl+Z as keys, where
+      // the terminal would otherwise have raised their signals: they end and suspend the game
+      // all the same.
+      const SignalKey signal = SignalOfKey(*key, signal_characters_);
+      if (signal == SignalKey::kInterrupt) {
         if (!EndRequests().Thrown()) EndRequests().Request(SIGINT);
-      } else if (answers_.kitty_keyboard && *key == console::CharKey(26)) {
-        std::raise(SIGTSTP);
+      } else if (signal == SignalKey::kSuspend) {
+        if (!restored_) std::raise(SIGTSTP);
       } else {
         decided_keys_.push_back(std::move(*key));
       }
     } else {
       answers_.Take(std::get<TerminalReply>(event));
+      if (answers_.attributes) decoder_.ExpectRepliesUntil(std::nullopt);  // all answers in
     }
   }
 }
@@ -188,6 +211,8 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::Restore() {
   if (restored_) return;
   restored_ = true;
+  // Answers still on their way after a quick end would reach the shell as typed text.
+  WaitForAnswers(std::min(Now() + kLateAnswerWait, answers_due_until_));
   if (showing_graphics_ && pixels_) writer_.Send(pixels_->Leave());
   guard_.Leave(writer_);
   int rows = rows_;
@@ -312,8 +337,10 @@ void TerminalHost::NoticeHangUp() {
 
 void TerminalHost::ReadKeys() {
   // Everything that has arrived is read, as far as the host has room, so that each byte is
-  // stamped with the time it came and an Esc stays apart from a key typed after it.
-  for (;;) {
+  // stamped with the time it came and an Esc stays apart from a key typed after it. A terminal
+  // that never stops sending is read a bounded run at a time, so the game still takes its
+  // steps between the runs.
+  for (int reads = 0; reads < kMostReadsAtOnce; ++reads) {
     Decode();
     PressKeys();
     if (input_gone_ || !RoomForInput(decided_keys_.size(), decoder_)) return;
@@ -329,10 +356,11 @@ void TerminalHost::ReadKeys() {
 
 void TerminalHost::PressKeys() {
   if (keyboard_ == nullptr) return;
-  // Keys beyond what the keyboard takes wait here until there is room.
-  // Keys typed while the size notice is up are dropped: the player cannot see what they
-  // would do.
-  while (!decided_keys_.empty() && !keyboard_->Full()) {
+  // Every key decided is pressed, also into a full keyboard: it drops an ordinary key it has
+  // no room for, and a function key whose event is on still reaches its handler, so the host
+  // never stops reading. Keys typed while the size notice is up are dropped: the player
+  // cannot see what they would do.
+  while (!decided_keys_.empty()) {
     if (!TooSmall()) {
       keyboard_->Press(decided_keys_.front());
       ++keys_pressed_;

@@ -12,6 +12,7 @@
 #include "hosts/terminal/glyph_encoder.h"
 #include "hosts/terminal/input_decoder.h"
 #include "hosts/terminal/pixel_view.h"
+#include "hosts/terminal/signal_keys.h"
 #include "hosts/terminal/symbol_view.h"
 #include "hosts/terminal/terminal_capabilities.h"
 #include "hosts/terminal/terminal_guard.h"
@@ -56,13 +57,12 @@ class TerminalHost final : public hosts::posix::PosixHost {
   // screen or back draws everything.
   void Present(const console::GraphicsScreen& screen, const console::PixelDamage& damage) override;
   void ConnectKeyboard(console::KeyboardInput& keyboard) override { keyboard_ = &keyboard; }
-  // Reads the keys that have arrived, without waiting, into the keyboard until it is full:
-  // the rest waits decoded in the host (a few dozen keys at most) or unread in the terminal
-  // until there is room. Keys typed while the terminal is too small and shows its notice
-  // instead of the screen are dropped: the player cannot see what they would do. Throws
-  // EndRequest on Ctrl+C,
-  // SIGTERM, SIGHUP or a terminal that went away; only once, so the end path itself runs
-  // undisturbed.
+  // Reads the keys that have arrived, without waiting, and presses each into the keyboard,
+  // also while it is full (it drops the ordinary keys it has no room for; a function key whose
+  // event is on still reaches its handler). Keys typed while the terminal is too small and
+  // shows its notice instead of the screen are dropped: the player cannot see what they would
+  // do. Throws EndRequest on Ctrl+C, SIGTERM, SIGHUP or a terminal that went away; only once,
+  // so the end path itself runs undisturbed.
   void TakeInput() override;
   // Hands the terminal over in its normal modes, runs the program, takes the terminal back;
   // the next present redraws the whole screen.
@@ -100,7 +100,7 @@ class TerminalHost final : public hosts::posix::PosixHost {
   bool StartPicture();
   // Reads what arrived into the decoder, as far as there is room, and presses the keys.
   void ReadKeys();
-  // Presses the decided keys into the keyboard while it has room.
+  // Presses the decided keys into the keyboard.
   void PressKeys();
   // What the terminal's description and the environment say of it.
   TerminalFacts ReadFacts() const;
@@ -108,6 +108,8 @@ class TerminalHost final : public hosts::posix::PosixHost {
   // waiting a short while for the answers; keys typed meanwhile are kept. Before anything is
   // drawn: the answers choose the colors it returns.
   ColorDepth AskTerminal();
+  // Reads the terminal's answers until the last of them is in, or until the deadline.
+  void WaitForAnswers(console::Nanos deadline);
   // Turns on the keyboard modes the answers allow, takes the cell's size from them where the
   // system did not tell it and chooses how the graphics screen is shown.
   void UseAnswers(const TerminalOptions& options);
@@ -116,12 +118,15 @@ class TerminalHost final : public hosts::posix::PosixHost {
   void LeaveGraphics();
 
   TerminalGuard guard_;  // after PosixHost's signal handlers
+  // The characters the terminal's driver makes signals of, as it had them at the start.
+  SignalCharacters signal_characters_ = SignalCharactersOf(0);  // standard input
   InputDecoder decoder_;
-  std::deque<console::KeyText> decided_keys_;  // decoded, waiting for room in the keyboard
+  std::deque<console::KeyText> decided_keys_;  // decoded, waiting for the keyboard
   unsigned long long keys_pressed_ = 0;  // into the keyboard, ever: a wait for a key ends on it
   bool input_gone_ = false;              // standard input reported its end: read no more
   TerminalFacts facts_;
-  TerminalAnswers answers_;  // what the terminal answered at the start
+  TerminalAnswers answers_;             // what the terminal answered at the start
+  console::Nanos answers_due_until_{};  // the longest the answers are waited for
   ColorDepth depth_;
   GlyphEncoder glyphs_;
   TerminalWriter writer_;

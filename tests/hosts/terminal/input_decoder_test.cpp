@@ -329,6 +329,136 @@ TEST(InputDecoder, EachBytesArrivalDecidesWhatItBelongsTo) {
   }
 }
 
+// A reply is never typed, whatever its pace or form: each case's bytes arrive in pieces, one
+// piece every `pace` milliseconds, and a 7 typed well after them is the only key.
+struct ReplyCase {
+  const char* what;
+  std::string bytes;
+  std::size_t piece;  // bytes a read
+  int pace;           // milliseconds between reads
+  std::vector<TerminalReply> replies;
+  bool replies_due = false;  // the terminal still owes answers
+};
+
+TEST(InputDecoder, ARepliesBytesAreNeverKeysWhateverItsPaceOrForm) {
+  using Kind = TerminalReply::Kind;
+  const TerminalReply attributes{Kind::kPrimaryAttributes, {62, 22}, ""};
+  const std::string huge(5000, 'a');
+  const std::vector<ReplyCase> cases = {
+      {"attributes at 8 ms a byte (a 1200-baud line)", "\x1b[?62;22c", 1, 8, {attributes}},
+      {"attributes at 20 ms a byte", "\x1b[?62;22c", 1, 20, {attributes}},
+      {"a string reply at 8 ms a byte",
+       "\x1bP1$r0m\x1b\\",
+       1,
+       8,
+       {TerminalReply{Kind::kDeviceControl, {}, "1$r0m"}}},
+      {"a partial attributes reply that never ends", "\x1b[?62;", 7, 0, {}},
+      {"a partial attributes reply at 8 ms a byte", "\x1b[?62;", 1, 8, {}},
+      {"negative window sizes", "\x1b[4;-5;-5t", 10, 0, {}},
+      {"negative window sizes at 8 ms a byte", "\x1b[4;-5;-5t", 1, 8, {}},
+      {"eight-bit attributes", "\x9b?62;22c", 9, 0, {attributes}},
+      {"eight-bit attributes at 8 ms a byte", "\x9b?62;22c", 1, 8, {attributes}},
+      {"an eight-bit string reply",
+       "\x90"
+       "1$r0m\x9c",
+       7,
+       0,
+       {TerminalReply{Kind::kDeviceControl, {}, "1$r0m"}}},
+      {"an eight-bit kitty graphics reply",
+       "\x9fGi=31;OK\x9c",
+       10,
+       0,
+       {TerminalReply{Kind::kKittyGraphics, {}, "Gi=31;OK"}}},
+      {"an eight-bit title report",
+       "\x9d"
+       "0;x\x9c",
+       5,
+       0,
+       {}},
+      {"an eight-bit string ended by BEL",
+       "\x9d"
+       "0;x\x07",
+       5,
+       0,
+       {}},
+      {"an eight-bit partial string",
+       "\x90"
+       "1$r0",
+       5,
+       0,
+       {}},
+      {"another C1 control", "\x84\x9c", 2, 0, {}},
+      {"an eight-bit cursor report, no reply asked",
+       "\x9b"
+       "12;40R",
+       7,
+       0,
+       {}},
+      {"a string reply over 4096 bytes", "\x1bP" + huge + "\x1b\\", 8192, 0, {}},
+      {"a string reply over 4096 bytes in 256-byte reads", "\x1bP" + huge + "\x1b\\", 256, 2, {}},
+      {"an eight-bit string over 4096 bytes", "\x90" + huge + "\x9c", 512, 1, {}},
+      {"a string over 4096 bytes ended by BEL", "\x1b]" + huge + "\x07", 4096, 0, {}},
+      {"a control sequence of 300 parameter bytes",
+       "\x1b[" + std::string(300, '1') + "m",
+       64,
+       0,
+       {}},
+      {"a mode reply split 60 ms after its Esc while replies are due",
+       "\x1b[?2026;2$y",
+       1,
+       60,
+       {TerminalReply{Kind::kMode, {2026, 2}, ""}},
+       true},
+  };
+  for (const ReplyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputDecoder decoder;
+    if (c.replies_due) decoder.ExpectRepliesUntil(milliseconds(5000));
+    std::vector<InputEvent> events;
+    int now = 0;
+    for (std::size_t at = 0; at < c.bytes.size(); at += c.piece) {
+      decoder.Feed(std::string_view(c.bytes).substr(at, c.piece), milliseconds(now));
+      decoder.Take(milliseconds(now), events);
+      now += c.pace;
+    }
+    now += 1000;
+    decoder.Feed("7", milliseconds(now));
+    decoder.Take(milliseconds(now + 1000), events);
+    std::vector<InputEvent> expected(c.replies.begin(), c.replies.end());
+    expected.emplace_back(console::CharKey('7'));
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(decoder.Deadline());
+  }
+}
+
+// The keys of a slow line come whole too, and Esc alone stays Esc: at once where no reply is
+// due, after a reply byte's wait while the terminal still owes answers.
+TEST(InputDecoder, KeysOnASlowLineAndEscWhileRepliesAreDue) {
+  InputDecoder decoder;
+  std::vector<InputEvent> events;
+  const std::string ctrl_left = "\x1b[1;5D";
+  for (std::size_t i = 0; i < ctrl_left.size(); ++i) {
+    decoder.Feed(ctrl_left.substr(i, 1), milliseconds(8 * static_cast<int>(i)));
+    decoder.Take(milliseconds(8 * static_cast<int>(i)), events);
+  }
+  EXPECT_EQ(events, std::vector<InputEvent>{console::ScanKey(console::scan::kCtrlLeft)});
+
+  events.clear();
+  decoder.ExpectRepliesUntil(milliseconds(2000));
+  decoder.Feed("\x1b", milliseconds(1000));
+  decoder.Take(milliseconds(1000) + InputDecoder::kEscapeWait, events);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(decoder.Deadline(), milliseconds(1000) + InputDecoder::kStringWait);
+  decoder.Take(milliseconds(1000) + InputDecoder::kStringWait, events);
+  EXPECT_EQ(events, std::vector<InputEvent>{console::CharKey(27)});
+
+  events.clear();
+  decoder.ExpectRepliesUntil(std::nullopt);  // the answers are in
+  decoder.Feed("\x1b", milliseconds(3000));
+  decoder.Take(milliseconds(3000) + InputDecoder::kEscapeWait, events);
+  EXPECT_EQ(events, std::vector<InputEvent>{console::CharKey(27)});
+}
+
 // Shift with F1 to F4 and Alt with 1 to 4, in each terminal's form; what the PC makes of
 // them is its keyboard's business, so the expected keys are its keys for those combinations.
 TEST(InputDecoder, ShiftWithF1ToF4AndAltWithOneToFourInEveryTerminalsForm) {

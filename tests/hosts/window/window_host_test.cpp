@@ -95,6 +95,19 @@ TEST_F(WindowHostTest, AKeyTypedWhileTheKeyboardIsFullIsLost) {
   EXPECT_EQ(Keys(*host), std::vector<console::KeyText>{console::CharKey('4')});
 }
 
+// The window reads on while the keyboard is full: F1 typed after a paste of 10,000 keys still
+// reaches its key event, as the PC's keyboard interrupt took it whatever its buffer held.
+TEST_F(WindowHostTest, AFunctionKeyWhoseEventIsOnReachesItAfterAFlood) {
+  const auto host = Open();
+  events_.ArmKey(1, [] {});
+  events_.SetKeySwitch(1, console::Switch::kOn);
+  for (int i = 0; i < 10'000; ++i) PushText("x");
+  PushPress(SDL_SCANCODE_F1, SDLK_F1);
+  host->TakeInput();
+  EXPECT_TRUE(keyboard_.Full());
+  EXPECT_TRUE(events_.AnyRunnable());  // its handler runs at the next event check
+}
+
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheGameOnce) {
   const auto host = Open();
   PushClose();
