@@ -94,10 +94,10 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./tools/bench/run-all $(BENCH_BUILD)
 
-# The web page: build-web/ holds index.html, tarvo.js, tarvo.wasm and readme.hlp, built from
-# the same CMakeLists.txt with Debian's emscripten as the toolchain (its optimizer finds
-# Debian's acorn through NODE_PATH). Any static server serves it:
-# python3 -m http.server -d build-web
+# The web page: build-web/page/ holds the page's files and nothing else (index.html,
+# tarvo.js, tarvo.wasm, readme.hlp), built from the same CMakeLists.txt with Debian's
+# emscripten as the toolchain (its optimizer finds Debian's acorn through NODE_PATH) in
+# build-web/. Any static server serves the page: python3 -m http.server -d build-web/page
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
@@ -109,7 +109,7 @@ web:
 # canvas checked against the window host's picture drawn by the native render_screen.
 test-web: web configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvo_render_screen
-	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
+	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD)/page $(BUILD)/tools/tarvo_render_screen
 
 deps:
 	./tools/install-deps

@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: MIT
 """Browser test: the web page in headless Chromium, served from 127.0.0.1.
 
-Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
+Usage: test_page.py PAGE_FOLDER RENDER_SCREEN_TOOL
+
+PAGE_FOLDER is the folder `make web` publishes (build-web/page): it must hold the page's
+files and nothing else.
 
 Plays a game in the page: the intro once, the name, a guess, Help's viewer and back, F3 and
 Y, the secret to win, the greeting and the key row, Quit and another game, where the intro
@@ -27,7 +30,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_screen import (Reference, cells_not_text, decode, differing_pixels,  # noqa: E402
-                         read_rgb)
+                         read_rgb, with_cell_of)
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -38,6 +41,8 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 DEADLINE = 15.0
 MOST_BYTES_LOADED = 1_000_000
+# What the page folder holds: the page's files, nothing of the build.
+PAGE_FILES = {"index.html", "tarvo.js", "tarvo.wasm", "readme.hlp"}
 BOARD_BG = 14 % 8  # the board's background 14 shows as 6 (bits 4-6 of the colour byte)
 BLOCK = "\u25a0"
 # The entry field's cursor: scan lines 0 to 13 as the line editor sets it, 1 to 14 as the
@@ -276,7 +281,8 @@ def check_full_screen(page):
 def check_cursor_blinks(page):
     """The entry field's cursor (at row 5, column 16) shows and hides:
     a frame without it is a text screen, and one with it is the window host's picture of
-    the text screen last read with the cursor drawn."""
+    that frame's text screen with the cursor drawn (its cell read from the last frame
+    without it, so that the clock's tick in between does not count)."""
     seen = set()
     last = None
     end = time.monotonic() + 5
@@ -288,11 +294,13 @@ def check_cursor_blinks(page):
             seen.add("hidden")
             last = screen
         elif last:
-            # The cursor takes the colour of the blank under it, the entry field's white.
-            last.cell(5, 16).fg = 15
-            if any(rgb == page.reference.render(last.screen_file(), cursor=(5, 16) + lines)
-                   for lines in CURSOR_LINES):
-                seen.add("shown")
+            under = decode(with_cell_of(rgb, last.rgb, 5, 16), page.reference.glyphs)
+            if under:
+                # The cursor takes the colour of the blank under it, the entry field's white.
+                under.cell(5, 16).fg = 15
+                if any(rgb == page.reference.render(under.screen_file(), cursor=(5, 16) + lines)
+                       for lines in CURSOR_LINES):
+                    seen.add("shown")
         time.sleep(0.03)
     check(seen == {"hidden", "shown"}, f"the cursor does not blink as drawn (seen {seen})")
 
@@ -430,7 +438,17 @@ def measure_idle(page, profile, seconds=10):
             "main thread": main_thread}
 
 
+def check_page_folder(folder):
+    """The folder to publish holds exactly the page's files."""
+    found = set()
+    for root, dirs, files in os.walk(folder):
+        found.update(os.path.relpath(os.path.join(root, f), folder) for f in files)
+    check(found == PAGE_FILES, f"the page folder holds {sorted(found - PAGE_FILES)} beside the "
+          f"page's files and lacks {sorted(PAGE_FILES - found)}")
+
+
 def run(page, server, profile, build_web):
+    check_page_folder(build_web)
     with open(os.path.join(build_web, "readme.hlp"), encoding="utf-8") as f:
         help_lines = f.read().split("\n")
     if help_lines and help_lines[-1] == "":
