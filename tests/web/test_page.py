@@ -15,13 +15,14 @@ pixel for pixel the window host's picture of that text screen (tools/render_scre
 error in the page's console fails the test. It prints what the page loaded, the time to its
 first picture, and the CPU the tab takes while the board waits, in sight and out of sight.
 
-Needs Debian's chromium, chromium-driver and python3-selenium (tools/install-deps web).
+Needs Debian's chromium, chromium-driver, python3-selenium and brotli (tools/install-deps web).
 """
 
 import http.server
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -40,7 +41,10 @@ from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 DEADLINE = 15.0
-MOST_BYTES_LOADED = 1_000_000
+# All the page's files together, as they are and compressed with brotli (as a server would
+# send them).
+MOST_BYTES = 300 * 1024
+MOST_BROTLI_BYTES = 100 * 1024
 # What the page folder holds: the page's files, nothing of the build.
 PAGE_FILES = {"index.html", "tarvo.js", "tarvo.wasm", "readme.hlp"}
 BOARD_BG = 14 % 8  # the board's background 14 shows as 6 (bits 4-6 of the colour byte)
@@ -285,12 +289,13 @@ def check_cursor_blinks(page):
     without it, so that the clock's tick in between does not count)."""
     seen = set()
     last = None
-    end = time.monotonic() + 5
+    end = time.monotonic() + DEADLINE
     while time.monotonic() < end and len(seen) < 2:
         rgb = read_rgb(page.driver)
         screen = decode(rgb, page.reference.glyphs)
         if screen:
-            page.matches_reference(screen, "the board without the cursor")
+            if "hidden" not in seen:  # once: the window host's picture takes a while
+                page.matches_reference(screen, "the board without the cursor")
             seen.add("hidden")
             last = screen
         elif last:
@@ -447,8 +452,23 @@ def check_page_folder(folder):
           f"page's files and lacks {sorted(PAGE_FILES - found)}")
 
 
+def page_sizes(folder):
+    """The size of all the page's files, raw and compressed by brotli at its best."""
+    raw = packed = 0
+    for name in sorted(PAGE_FILES):
+        path = os.path.join(folder, name)
+        raw += os.path.getsize(path)
+        packed += len(subprocess.run(["brotli", "-c", "-q", "11", path], check=True,
+                                     stdout=subprocess.PIPE).stdout)
+    return raw, packed
+
+
 def run(page, server, profile, build_web):
     check_page_folder(build_web)
+    raw, packed = page_sizes(build_web)
+    check(raw <= MOST_BYTES, f"the page's files are {raw} bytes, above {MOST_BYTES}")
+    check(packed <= MOST_BROTLI_BYTES,
+          f"the page's files are {packed} bytes with brotli, above {MOST_BROTLI_BYTES}")
     with open(os.path.join(build_web, "readme.hlp"), encoding="utf-8") as f:
         help_lines = f.read().split("\n")
     if help_lines and help_lines[-1] == "":
@@ -522,6 +542,7 @@ def run(page, server, profile, build_web):
 
     print(f"page loaded: {loaded} bytes "
           + ", ".join(f"{path} {size}" for path, size in sorted(server.sent.items())))
+    print(f"the page's files: {raw} bytes, {packed} with brotli")
     print(f"first picture: {first_ms:.0f} ms after the page was opened")
     for where in ("in sight", "hidden"):
         browser, renderer = idle[where]
@@ -529,7 +550,7 @@ def run(page, server, profile, build_web):
               f"the game's renderer {renderer * 100:.1f} %")
     print(f"board waiting, in sight: the page's main thread busy {idle['main thread'] * 100:.1f} %"
           " of the time")
-    check(loaded <= MOST_BYTES_LOADED, f"the page loads {loaded} bytes, above 1 MB")
+    check(loaded <= MOST_BYTES, f"the page loads {loaded} bytes, above {MOST_BYTES}")
 
 
 def main():
