@@ -117,9 +117,16 @@ def start_browser(profile):
 
 
 # Put before the page's own script: an analyser beside the first node that plays into the
-# browser's output, so that the test hears what the page plays.
+# browser's output, so that the test hears what the page plays, and a count of the writes to
+# the canvas.
 LISTEN = """
 (function() {
+  window.testCanvasWrites = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function() {
+    window.testCanvasWrites++;
+    return put.apply(this, arguments);
+  };
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function(target) {
     if (target instanceof AudioDestinationNode && !window.testListener) {
@@ -413,10 +420,21 @@ def cpu_shares(profile, seconds):
             for pid, (kind, used) in after.items()}
 
 
+# While the board waits, the picture changes only at the cursor's toggles (every 133.5 ms)
+# and the clock's tick (once a second); out of sight only at the tick. A little more for the
+# edges of the span measured, and out of sight for the switches between the tabs.
+CURSOR_TOGGLES_A_SECOND = 1000 / 133.5
+MOST_WRITES_A_SECOND = {"in sight": CURSOR_TOGGLES_A_SECOND + 1 + 0.5, "hidden": 1 + 1.0}
+
+
+def canvas_writes(driver):
+    return driver.execute_script("return window.testCanvasWrites")
+
+
 def measure_idle(page, profile, seconds=10):
     """While the board waits, in sight and then with the game's tab in the background: the
-    share of a core that the whole browser and the game's renderer take, and the share of
-    time the page's main thread is busy in sight."""
+    share of a core that the whole browser and the game's renderer take, the share of
+    time the page's main thread is busy in sight, and how often the canvas is written."""
     driver = page.driver
     driver.execute_cdp_cmd("Performance.enable", {})
 
@@ -424,23 +442,31 @@ def measure_idle(page, profile, seconds=10):
         metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
         return {m["name"]: m["value"] for m in metrics}["TaskDuration"]
 
-    busy0, start = busy(), time.monotonic()
+    writes = {}
+    busy0, writes0, start = busy(), canvas_writes(driver), time.monotonic()
     in_sight = cpu_shares(profile, seconds)
-    main_thread = (busy() - busy0) / (time.monotonic() - start)
+    span = time.monotonic() - start
+    main_thread = (busy() - busy0) / span
+    writes["in sight"] = (canvas_writes(driver) - writes0) / span
     renderer = max((pid for pid, (kind, _) in in_sight.items() if kind == "renderer"),
                    key=lambda pid: in_sight[pid][1])
     game_tab = driver.current_window_handle
+    writes0, start = canvas_writes(driver), time.monotonic()
     driver.switch_to.new_window("tab")
     hidden = cpu_shares(profile, seconds)
     driver.close()
     driver.switch_to.window(game_tab)
+    writes["hidden"] = (canvas_writes(driver) - writes0) / (time.monotonic() - start)
+    for where, most in MOST_WRITES_A_SECOND.items():
+        check(writes[where] <= most, f"the waiting board, {where}, writes the canvas "
+              f"{writes[where]:.1f} times a second, more than its changes ({most:.1f})")
 
     def total(shares):
         return sum(share for _, share in shares.values())
 
     return {"in sight": (total(in_sight), in_sight[renderer][1]),
             "hidden": (total(hidden), hidden.get(renderer, ("", 0))[1]),
-            "main thread": main_thread}
+            "main thread": main_thread, "writes": writes}
 
 
 def check_page_folder(folder):
@@ -547,7 +573,8 @@ def run(page, server, profile, build_web):
     for where in ("in sight", "hidden"):
         browser, renderer = idle[where]
         print(f"board waiting, {where}: the browser {browser * 100:.1f} % of a core, "
-              f"the game's renderer {renderer * 100:.1f} %")
+              f"the game's renderer {renderer * 100:.1f} %, "
+              f"the canvas written {idle['writes'][where]:.1f} times a second")
     print(f"board waiting, in sight: the page's main thread busy {idle['main thread'] * 100:.1f} %"
           " of the time")
     check(loaded <= MOST_BYTES, f"the page loads {loaded} bytes, above {MOST_BYTES}")
