@@ -100,9 +100,11 @@ bench: deps
 # build-web/. Any static server serves the page: python3 -m http.server -d build-web/page
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-web:
+web: configure
 	./tools/install-deps web
-	$(WEB_ENV) cmake --preset web -B $(WEB_BUILD) -DTARVO_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target tarvo_icon
+	$(WEB_ENV) cmake --preset web -B $(WEB_BUILD) -DTARVO_WERROR=$(WERROR) \
+	  -DTARVO_WEB_ICONS=$(abspath $(BUILD))/icons/hicolor
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its

@@ -46,7 +46,8 @@ DEADLINE = 15.0
 MOST_BYTES = 300 * 1024
 MOST_BROTLI_BYTES = 100 * 1024
 # What the page folder holds: the page's files, nothing of the build.
-PAGE_FILES = {"index.html", "tarvo.js", "tarvo.wasm", "readme.hlp"}
+PAGE_FILES = {"index.html", "tarvo.js", "tarvo.wasm", "readme.hlp", "tarvo.webmanifest",
+              "service-worker.js", "tarvo-256.png", "tarvo.svg"}
 BOARD_BG = 14 % 8  # the board's background 14 shows as 6 (bits 4-6 of the colour byte)
 BLOCK = "\u25a0"
 # The entry field's cursor: scan lines 0 to 13 as the line editor sets it, 1 to 14 as the
@@ -88,7 +89,11 @@ class PageServer:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def close(self):
-        self.httpd.shutdown()
+        """Stops serving and closes the port, so that a request is refused at once."""
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
 
 
 def start_browser(profile):
@@ -478,6 +483,53 @@ def check_page_folder(folder):
           f"page's files and lacks {sorted(PAGE_FILES - found)}")
 
 
+# Resolves once the page is controlled by its service worker.
+CONTROLLED = """
+const done = arguments[arguments.length - 1];
+if (!navigator.serviceWorker) { done("no service worker"); return; }
+navigator.serviceWorker.ready.then(function() {
+  (function poll() {
+    if (navigator.serviceWorker.controller) done("");
+    else setTimeout(poll, 50);
+  })();
+}, function(error) { done(String(error)); });
+"""
+
+
+def check_installable(page):
+    """The browser finds nothing that keeps the page from being installed as an app."""
+    errors = page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+    check(not errors.get("installabilityErrors"),
+          f"the page cannot be installed: {errors['installabilityErrors']}")
+    manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
+    check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
+
+
+def check_offline(page, server):
+    """Loaded once, the page plays with the network gone: its service worker controls it,
+    the network is switched off and the server stopped, the page reloads and takes a guess."""
+    driver = page.driver
+    driver.set_script_timeout(DEADLINE)
+    problem = driver.execute_async_script(CONTROLLED)
+    check(problem == "", f"no service worker controls the page: {problem}")
+    check_installable(page)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    server.close()
+    driver.refresh()
+    page.wait("the name entry offline", lambda s: s.text(3, 4, 12) == " Your Name: ",
+              deadline=2 * DEADLINE)
+    page.keys("Bo", Keys.ENTER)
+    page.wait("the guess field offline", lambda s: s.text(5, 3, 13) == " Your Input: ")
+    guess = "5678"
+    page.keys(guess, Keys.ENTER)
+    page.wait("the guess in the history offline",
+              lambda s: s.text(8, 1, 18) == f" 1            {guess}" and s.text(8, 29, 1) != " ")
+    page.keys(Keys.F1)
+    page.wait("the help viewer offline", lambda s: s.text(25, 1, 14) == " readme.hlp   ")
+
+
 def page_sizes(folder):
     """The size of all the page's files, raw and compressed by brotli at its best."""
     raw = packed = 0
@@ -565,6 +617,9 @@ def run(page, server, profile, build_web):
               deadline=8)
     page.collect_errors()
     check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
+    check_offline(page, server)
+    page.collect_errors()
+    check(not page.errors, "the page's console has errors offline:\n" + "\n".join(page.errors))
 
     print(f"page loaded: {loaded} bytes "
           + ", ".join(f"{path} {size}" for path, size in sorted(server.sent.items())))

@@ -70,6 +70,16 @@
     notice.textContent = "The game could not go on (" + what + "). Reload the page to start again.";
   };
 
+  // Offline: the service worker keeps the page's files once the page has loaded (a page
+  // served from a plain file or an insecure origin has none and simply plays online).
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    window.addEventListener("load", function() {
+      navigator.serviceWorker.register("service-worker.js").catch(function(error) {
+        console.warn("tarvo: the page cannot be kept for offline play: " + error);
+      });
+    });
+  }
+
   // The help text is fetched while the module loads; the game starts once it is among the
   // page's files (or known to be missing, which Help then says).
   Module["tarvoFetched"] = {};
