@@ -496,6 +496,25 @@ navigator.serviceWorker.ready.then(function() {
 """
 
 
+SOUND_HINT = """
+const hint = document.getElementById("sound-hint");
+return hint && !hint.hidden && hint.getBoundingClientRect().height > 0 ? hint.textContent : "";
+"""
+
+
+def check_sound_starts(page):
+    """Until the first key or click a line beside the picture says how the sound starts; a
+    click on the picture during the title's music starts it, and the music is heard at once
+    (the tune goes on from the note it has reached), and the line goes."""
+    hint = page.script(SOUND_HINT)
+    check("key or a click" in hint, f"no line says how the sound starts ({hint!r})")
+    page.driver.find_element(By.ID, "screen").click()
+    loudest = page.loudest(1000)
+    check(loudest > 0.1, f"the title music is not heard in the second after the click: its "
+          f"loudest sample is {loudest:.3f}")
+    check(page.script(SOUND_HINT) == "", "the line about the sound stays after it started")
+
+
 def check_installable(page):
     """The browser finds nothing that keeps the page from being installed as an app."""
     errors = page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
@@ -569,6 +588,7 @@ def run(page, server, profile, build_web):
         if now != intro:
             intro, since = now, time.monotonic()
     check(cells_not_text(intro, page.reference.glyphs) > 40, "the intro is no graphics screen")
+    check_sound_starts(page)
     page.keys(Keys.F1)
     page.wait("the board after the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
               deadline=30)

@@ -11,6 +11,8 @@ namespace {
 
 constexpr float kVolume = 0.2f;  // as the audio device's: the plain square wave is loud
 constexpr console::Nanos kRestAfter = std::chrono::seconds(1);
+// More entries than a whole tune; beyond this, what is queued before the audio opens is lost.
+constexpr std::size_t kMostWaiting = 4096;
 
 // Opens the page's audio at the first key press or click (the browser's rule for starting
 // sound) and tells the owner its rate; the processor node asks the owner for every buffer
@@ -37,6 +39,8 @@ EM_JS(void, tarvo_audio_offer, (WebAudio * owner), {
     };
     node.connect(context.destination);
     Module["tarvoAudio"] = context;
+    var hint = document.getElementById("sound-hint");
+    if (hint) hint.hidden = true;
     Module["_tarvo_web_audio_started"](owner, context.sampleRate);
   };
   Module["tarvoAudioOwner"] = owner;
@@ -68,8 +72,17 @@ WebAudio::~WebAudio() {
   speaker_.RemoveSink(*this);
 }
 
+void WebAudio::KeepWaiting(const console::ScheduledEntry& entry) {
+  const console::Nanos now = speaker_.Time().Now();
+  while (!waiting_.empty() && waiting_.front().End() <= now) waiting_.pop_front();
+  if (entry.End() > now && waiting_.size() < kMostWaiting) waiting_.push_back(entry);
+}
+
 void WebAudio::Queued(const console::ScheduledEntry& entry) {
-  if (!player_) return;
+  if (!player_) {
+    KeepWaiting(entry);
+    return;
+  }
   if (!in_session_) {  // the page's audio was resting: it plays from now on again
     player_->BeginSession();
     in_session_ = true;
@@ -80,7 +93,10 @@ void WebAudio::Queued(const console::ScheduledEntry& entry) {
 }
 
 void WebAudio::Silenced(console::Nanos at) {
-  if (!player_) return;
+  if (!player_) {
+    waiting_.clear();
+    return;
+  }
   player_->Silenced(at);
   sounding_until_ = std::min(sounding_until_, at);
 }
@@ -93,6 +109,15 @@ void WebAudio::Started(int sample_rate) {
                                             [this] { return speaker_.Time().Now(); });
   player_->BeginSession();
   in_session_ = true;
+  // What the loudspeaker plays now and later sounds from now on.
+  const console::Nanos now = speaker_.Time().Now();
+  for (const auto& entry : waiting_) {
+    if (entry.End() <= now) continue;
+    player_->Queued(entry);
+    sounding_until_ = std::max(sounding_until_, entry.End());
+  }
+  waiting_.clear();
+  if (sounding_until_ > now) tarvo_audio_wake();
 }
 
 const float* WebAudio::Render(int count) {
