@@ -47,7 +47,7 @@ MOST_BYTES = 300 * 1024
 MOST_BROTLI_BYTES = 100 * 1024
 # What the page folder holds: the page's files, nothing of the build.
 PAGE_FILES = {"index.html", "tarvo.js", "tarvo.wasm", "readme.hlp", "tarvo.webmanifest",
-              "service-worker.js", "tarvo-256.png", "tarvo.svg"}
+              "service-worker.js", "tarvo-256.png", "tarvo.svg", "loudspeaker-worklet.js"}
 BOARD_BG = 14 % 8  # the board's background 14 shows as 6 (bits 4-6 of the colour byte)
 BLOCK = "\u25a0"
 # The entry field's cursor: scan lines 0 to 13 as the line editor sets it, 1 to 14 as the
@@ -144,17 +144,19 @@ LISTEN = """
 })();
 """
 
-# The loudest sample of what the page plays, over `ms` milliseconds.
+# The loudest sample of what the page plays, over `ms` milliseconds (-1 when the page's
+# audio did not play into the browser's output in that time).
 LOUDEST = """
 const done = arguments[arguments.length - 1];
-const listener = window.testListener;
-if (!listener) { done(-1); return; }
-const samples = new Float32Array(listener.fftSize);
-let loudest = 0;
+let loudest = -1;
 const end = performance.now() + arguments[0];
 (function listen() {
-  listener.getFloatTimeDomainData(samples);
-  for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+  const listener = window.testListener;
+  if (listener) {
+    const samples = new Float32Array(listener.fftSize);
+    listener.getFloatTimeDomainData(samples);
+    for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+  }
   if (performance.now() < end) setTimeout(listen, 20); else done(loudest);
 })();
 """

@@ -6,7 +6,7 @@
 var store = "tarvo-page";
 var pageFiles = [
   "./", "index.html", "tarvo.js", "tarvo.wasm", "readme.hlp", "tarvo.webmanifest",
-  "tarvo-256.png", "tarvo.svg"
+  "tarvo-256.png", "tarvo.svg", "loudspeaker-worklet.js"
 ];
 
 self.addEventListener("install", function(event) {
