@@ -94,15 +94,17 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./tools/bench/run-all $(BENCH_BUILD)
 
-# The web page: build-web/ holds index.html, tarvo.js, tarvo.wasm and readme.hlp, built from
-# the same CMakeLists.txt with Debian's emscripten as the toolchain (its optimizer finds
-# Debian's acorn through NODE_PATH). Any static server serves it:
-# python3 -m http.server -d build-web
+# The web page: build-web/page/ holds the page's files and nothing else (index.html,
+# tarvo.js, tarvo.wasm, readme.hlp), built from the same CMakeLists.txt with Debian's
+# emscripten as the toolchain (its optimizer finds Debian's acorn through NODE_PATH) in
+# build-web/. Any static server serves the page: python3 -m http.server -d build-web/page
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-web:
+web: configure
 	./tools/install-deps web
-	$(WEB_ENV) cmake --preset web -B $(WEB_BUILD) -DTARVO_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target tarvo_icon
+	$(WEB_ENV) cmake --preset web -B $(WEB_BUILD) -DTARVO_WERROR=$(WERROR) \
+	  -DTARVO_WEB_ICONS=$(abspath $(BUILD))/icons/hicolor
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its
@@ -110,8 +112,8 @@ web:
 # played by taps alone in the browser's mobile emulation.
 test-web: web configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvo_render_screen
-	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
-	/usr/bin/python3 tests/web/test_touch.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
+	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD)/page $(BUILD)/tools/tarvo_render_screen
+	/usr/bin/python3 tests/web/test_touch.py $(WEB_BUILD)/page $(BUILD)/tools/tarvo_render_screen
 
 deps:
 	./tools/install-deps

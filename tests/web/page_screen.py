@@ -201,6 +201,15 @@ def decode(rgb, glyphs):
     return Screen(cells, rgb)
 
 
+def with_cell_of(rgb, other, row, col):
+    """The pixels `rgb` with the cell at row, col (from 1) taken from `other`."""
+    mixed = bytearray(rgb)
+    for y in range((row - 1) * CELL_H, row * CELL_H):
+        at = (y * WIDTH + (col - 1) * CELL_W) * 3
+        mixed[at:at + CELL_W * 3] = other[at:at + CELL_W * 3]
+    return bytes(mixed)
+
+
 def cells_not_text(rgb, glyphs):
     """How many cells show no glyph: one at most on a text screen (the cursor's), many on
     the graphics screen."""

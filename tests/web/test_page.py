@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: MIT
 """Browser test: the web page in headless Chromium, served from 127.0.0.1.
 
-Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
+Usage: test_page.py PAGE_FOLDER RENDER_SCREEN_TOOL
+
+PAGE_FOLDER is the folder `make web` publishes (build-web/page): it must hold the page's
+files and nothing else.
 
 Plays a game in the page: the intro once (said in the accessibility tree), the name (asked
 for there too), the browser's Ctrl+L and Ctrl+F kept from the game, leaving in mid-game that
@@ -17,13 +20,14 @@ for pixel the window host's picture of that text screen (tools/render_screen). A
 the page's console fails the test. It prints what the page loaded, the time to its first
 picture, and the CPU the tab takes while the board waits, in sight and out of sight.
 
-Needs Debian's chromium, chromium-driver and python3-selenium (tools/install-deps web).
+Needs Debian's chromium, chromium-driver, python3-selenium and brotli (tools/install-deps web).
 """
 
 import http.server
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -32,7 +36,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_screen import (Reference, cells_not_text, decode, differing_pixels,  # noqa: E402
-                         read_rgb)
+                         read_rgb, with_cell_of)
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -42,7 +46,13 @@ from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 DEADLINE = 15.0
-MOST_BYTES_LOADED = 1_000_000
+# All the page's files together, as they are and compressed with brotli (as a server would
+# send them).
+MOST_BYTES = 300 * 1024
+MOST_BROTLI_BYTES = 100 * 1024
+# What the page folder holds: the page's files, nothing of the build.
+PAGE_FILES = {"index.html", "tarvo.js", "tarvo.wasm", "readme.hlp", "tarvo.webmanifest",
+              "service-worker.js", "tarvo-256.png", "tarvo.svg", "loudspeaker-worklet.js"}
 BOARD_BG = 14 % 8  # the board's background 14 shows as 6 (bits 4-6 of the colour byte)
 BLOCK = "\u25a0"
 # The entry field's cursor: scan lines 0 to 13 as the line editor sets it, 1 to 14 as the
@@ -84,7 +94,11 @@ class PageServer:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def close(self):
-        self.httpd.shutdown()
+        """Stops serving and closes the port, so that a request is refused at once."""
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
 
 
 def start_browser(profile):
@@ -113,9 +127,16 @@ def start_browser(profile):
 
 
 # Put before the page's own script: an analyser beside the first node that plays into the
-# browser's output, so that the test hears what the page plays.
+# browser's output, so that the test hears what the page plays, and a count of the writes to
+# the canvas.
 LISTEN = """
 (function() {
+  window.testCanvasWrites = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function() {
+    window.testCanvasWrites++;
+    return put.apply(this, arguments);
+  };
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function(target) {
     if (target instanceof AudioDestinationNode && !window.testListener) {
@@ -144,17 +165,19 @@ window.dispatchEvent(leaving);
 return leaving.defaultPrevented;
 """
 
-# The loudest sample of what the page plays, over `ms` milliseconds.
+# The loudest sample of what the page plays, over `ms` milliseconds (-1 when the page's
+# audio did not play into the browser's output in that time).
 LOUDEST = """
 const done = arguments[arguments.length - 1];
-const listener = window.testListener;
-if (!listener) { done(-1); return; }
-const samples = new Float32Array(listener.fftSize);
-let loudest = 0;
+let loudest = -1;
 const end = performance.now() + arguments[0];
 (function listen() {
-  listener.getFloatTimeDomainData(samples);
-  for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+  const listener = window.testListener;
+  if (listener) {
+    const samples = new Float32Array(listener.fftSize);
+    listener.getFloatTimeDomainData(samples);
+    for (const sample of samples) loudest = Math.max(loudest, Math.abs(sample));
+  }
   if (performance.now() < end) setTimeout(listen, 20); else done(loudest);
 })();
 """
@@ -418,24 +441,28 @@ def check_pause_said(page):
 def check_cursor_blinks(page):
     """The entry field's cursor (at row 5, column 16) shows and hides:
     a frame without it is a text screen, and one with it is the window host's picture of
-    the text screen last read with the cursor drawn."""
+    that frame's text screen with the cursor drawn (its cell read from the last frame
+    without it, so that the clock's tick in between does not count)."""
     seen = set()
     last = None
-    end = time.monotonic() + 12
+    end = time.monotonic() + DEADLINE
     reads = 0
     while time.monotonic() < end and len(seen) < 2:
         rgb = read_rgb(page.driver)
         screen = decode(rgb, page.reference.glyphs)
         if screen:
-            page.matches_reference(screen, "the board without the cursor")
+            if "hidden" not in seen:  # once: the window host's picture takes a while
+                page.matches_reference(screen, "the board without the cursor")
             seen.add("hidden")
             last = screen
         elif last:
-            # The cursor takes the colour of the blank under it, the entry field's white.
-            last.cell(5, 16).fg = 15
-            if any(rgb == page.reference.render(last.screen_file(), cursor=(5, 16) + lines)
-                   for lines in CURSOR_LINES):
-                seen.add("shown")
+            under = decode(with_cell_of(rgb, last.rgb, 5, 16), page.reference.glyphs)
+            if under:
+                # The cursor takes the colour of the blank under it, the entry field's white.
+                under.cell(5, 16).fg = 15
+                if any(rgb == page.reference.render(under.screen_file(), cursor=(5, 16) + lines)
+                       for lines in CURSOR_LINES):
+                    seen.add("shown")
         # A read takes about as long as a blink phase on a busy machine: pauses of three lengths
         # keep the reads from falling into the same phase again and again.
         reads += 1
@@ -579,10 +606,21 @@ def cpu_shares(profile, seconds):
             for pid, (kind, used) in after.items()}
 
 
+# While the board waits, the picture changes only at the cursor's toggles (every 133.5 ms)
+# and the clock's tick (once a second); out of sight only at the tick. A little more for the
+# edges of the span measured, and out of sight for the switches between the tabs.
+CURSOR_TOGGLES_A_SECOND = 1000 / 133.5
+MOST_WRITES_A_SECOND = {"in sight": CURSOR_TOGGLES_A_SECOND + 1 + 0.5, "hidden": 1 + 1.0}
+
+
+def canvas_writes(driver):
+    return driver.execute_script("return window.testCanvasWrites")
+
+
 def measure_idle(page, profile, seconds=10):
     """While the board waits, in sight and then with the game's tab in the background: the
-    share of a core that the whole browser and the game's renderer take, and the share of
-    time the page's main thread is busy in sight."""
+    share of a core that the whole browser and the game's renderer take, the share of
+    time the page's main thread is busy in sight, and how often the canvas is written."""
     driver = page.driver
     # Measured without the accessibility tree, as for a player without assistive technology.
     driver.execute_cdp_cmd("Accessibility.disable", {})
@@ -592,26 +630,125 @@ def measure_idle(page, profile, seconds=10):
         metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
         return {m["name"]: m["value"] for m in metrics}["TaskDuration"]
 
-    busy0, start = busy(), time.monotonic()
+    writes = {}
+    busy0, writes0, start = busy(), canvas_writes(driver), time.monotonic()
     in_sight = cpu_shares(profile, seconds)
-    main_thread = (busy() - busy0) / (time.monotonic() - start)
+    span = time.monotonic() - start
+    main_thread = (busy() - busy0) / span
+    writes["in sight"] = (canvas_writes(driver) - writes0) / span
     renderer = max((pid for pid, (kind, _) in in_sight.items() if kind == "renderer"),
                    key=lambda pid: in_sight[pid][1])
     game_tab = driver.current_window_handle
+    writes0, start = canvas_writes(driver), time.monotonic()
     driver.switch_to.new_window("tab")
     hidden = cpu_shares(profile, seconds)
     driver.close()
     driver.switch_to.window(game_tab)
+    writes["hidden"] = (canvas_writes(driver) - writes0) / (time.monotonic() - start)
+    for where, most in MOST_WRITES_A_SECOND.items():
+        check(writes[where] <= most, f"the waiting board, {where}, writes the canvas "
+              f"{writes[where]:.1f} times a second, more than its changes ({most:.1f})")
 
     def total(shares):
         return sum(share for _, share in shares.values())
 
     return {"in sight": (total(in_sight), in_sight[renderer][1]),
             "hidden": (total(hidden), hidden.get(renderer, ("", 0))[1]),
-            "main thread": main_thread}
+            "main thread": main_thread, "writes": writes}
+
+
+def check_page_folder(folder):
+    """The folder to publish holds exactly the page's files."""
+    found = set()
+    for root, dirs, files in os.walk(folder):
+        found.update(os.path.relpath(os.path.join(root, f), folder) for f in files)
+    check(found == PAGE_FILES, f"the page folder holds {sorted(found - PAGE_FILES)} beside the "
+          f"page's files and lacks {sorted(PAGE_FILES - found)}")
+
+
+# Resolves once the page is controlled by its service worker.
+CONTROLLED = """
+const done = arguments[arguments.length - 1];
+if (!navigator.serviceWorker) { done("no service worker"); return; }
+navigator.serviceWorker.ready.then(function() {
+  (function poll() {
+    if (navigator.serviceWorker.controller) done("");
+    else setTimeout(poll, 50);
+  })();
+}, function(error) { done(String(error)); });
+"""
+
+
+SOUND_HINT = """
+const hint = document.getElementById("sound-hint");
+return hint && !hint.hidden && hint.getBoundingClientRect().height > 0 ? hint.textContent : "";
+"""
+
+
+def check_sound_starts(page):
+    """Until the first key or click a line beside the picture says how the sound starts; a
+    click on the picture during the title's music starts it, and the music is heard at once
+    (the tune goes on from the note it has reached), and the line goes."""
+    hint = page.script(SOUND_HINT)
+    check("key or a click" in hint, f"no line says how the sound starts ({hint!r})")
+    page.driver.find_element(By.ID, "screen").click()
+    loudest = page.loudest(1000)
+    check(loudest > 0.1, f"the title music is not heard in the second after the click: its "
+          f"loudest sample is {loudest:.3f}")
+    check(page.script(SOUND_HINT) == "", "the line about the sound stays after it started")
+
+
+def check_installable(page):
+    """The browser finds nothing that keeps the page from being installed as an app."""
+    errors = page.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+    check(not errors.get("installabilityErrors"),
+          f"the page cannot be installed: {errors['installabilityErrors']}")
+    manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
+    check(not manifest.get("errors"), f"the manifest has errors: {manifest.get('errors')}")
+
+
+def check_offline(page, server):
+    """Loaded once, the page plays with the network gone: its service worker controls it,
+    the network is switched off and the server stopped, the page reloads and takes a guess."""
+    driver = page.driver
+    driver.set_script_timeout(DEADLINE)
+    problem = driver.execute_async_script(CONTROLLED)
+    check(problem == "", f"no service worker controls the page: {problem}")
+    check_installable(page)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    server.close()
+    driver.refresh()
+    page.wait("the name entry offline", lambda s: s.text(3, 4, 12) == " Your Name: ",
+              deadline=2 * DEADLINE)
+    page.keys("Bo", Keys.ENTER)
+    page.wait("the guess field offline", lambda s: s.text(5, 3, 13) == " Your Input: ")
+    guess = "5678"
+    page.keys(guess, Keys.ENTER)
+    page.wait("the guess in the history offline",
+              lambda s: s.text(8, 1, 18) == f" 1            {guess}" and s.text(8, 29, 1) != " ")
+    page.keys(Keys.F1)
+    page.wait("the help viewer offline", lambda s: s.text(25, 1, 14) == " readme.hlp   ")
+
+
+def page_sizes(folder):
+    """The size of all the page's files, raw and compressed by brotli at its best."""
+    raw = packed = 0
+    for name in sorted(PAGE_FILES):
+        path = os.path.join(folder, name)
+        raw += os.path.getsize(path)
+        packed += len(subprocess.run(["brotli", "-c", "-q", "11", path], check=True,
+                                     stdout=subprocess.PIPE).stdout)
+    return raw, packed
 
 
 def run(page, server, profile, build_web):
+    check_page_folder(build_web)
+    raw, packed = page_sizes(build_web)
+    check(raw <= MOST_BYTES, f"the page's files are {raw} bytes, above {MOST_BYTES}")
+    check(packed <= MOST_BROTLI_BYTES,
+          f"the page's files are {packed} bytes with brotli, above {MOST_BROTLI_BYTES}")
     with open(os.path.join(build_web, "readme.hlp"), encoding="utf-8") as f:
         help_lines = f.read().split("\n")
     if help_lines and help_lines[-1] == "":
@@ -637,6 +774,7 @@ def run(page, server, profile, build_web):
     check(cells_not_text(intro, page.reference.glyphs) > 40, "the intro is no graphics screen")
     check(not page.script(LEAVING_ASKS), "leaving the page on the title asks first")
     wait_for_tree(page, "the title", lambda t: any("the title: F1 plays" in s for s in t.said()))
+    check_sound_starts(page)
     page.keys(Keys.F1)
     page.wait("the board after the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
               deadline=30)
@@ -699,17 +837,22 @@ def run(page, server, profile, build_web):
               lambda s: s.text(3, 4, 12) == " Your Name: ", deadline=8)
     page.collect_errors()
     check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
+    check_offline(page, server)
+    page.collect_errors()
+    check(not page.errors, "the page's console has errors offline:\n" + "\n".join(page.errors))
 
     print(f"page loaded: {loaded} bytes "
           + ", ".join(f"{path} {size}" for path, size in sorted(server.sent.items())))
+    print(f"the page's files: {raw} bytes, {packed} with brotli")
     print(f"first picture: {first_ms:.0f} ms after the page was opened")
     for where in ("in sight", "hidden"):
         browser, renderer = idle[where]
         print(f"board waiting, {where}: the browser {browser * 100:.1f} % of a core, "
-              f"the game's renderer {renderer * 100:.1f} %")
+              f"the game's renderer {renderer * 100:.1f} %, "
+              f"the canvas written {idle['writes'][where]:.1f} times a second")
     print(f"board waiting, in sight: the page's main thread busy {idle['main thread'] * 100:.1f} %"
           " of the time")
-    check(loaded <= MOST_BYTES_LOADED, f"the page loads {loaded} bytes, above 1 MB")
+    check(loaded <= MOST_BYTES, f"the page loads {loaded} bytes, above {MOST_BYTES}")
 
 
 def main():

@@ -15,7 +15,9 @@ namespace hosts::web {
 
 // The page's files: the screen file lives in the page's memory for as long as the page runs
 // (a page has no folder of its own to write to), and the once-per-boot marker in a session
-// cookie, for the browser session (SessionMarker).
+// cookie, for the browser session (SessionMarker). A file the game has not written is read
+// from what the page fetched beside the module (the help text), taken over the first time it
+// is read.
 class PageFiles final : public console::FileStore {
  public:
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) override;

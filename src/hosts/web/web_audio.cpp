@@ -3,18 +3,22 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <chrono>
 
 namespace hosts::web {
 namespace {
 
-constexpr float kVolume = 0.2f;  // as the audio device's: the plain square wave is loud
-constexpr console::Nanos kRestAfter = std::chrono::seconds(1);
+// More entries than a whole tune; beyond this, what is queued before the audio opens is lost.
+constexpr std::size_t kMostWaiting = 4096;
+
+double Milliseconds(console::Nanos t) {
+  return std::chrono::duration<double, std::milli>(t).count();
+}
 
 // Opens the page's audio at the first key press or click (the browser's rule for starting
-// sound) and tells the owner its rate; the processor node asks the owner for every buffer
-// and lets the audio rest when told there is nothing to play.
+// sound): the loudspeaker's worklet, fed the tones as they are queued (those sent before it
+// has loaded wait in the page). The worklet says when it rests; the page then suspends its
+// audio, unless a tone was sent since, and resumes it for the next tone.
 EM_JS(void, tarvo_audio_offer, (WebAudio * owner), {
   var start = function() {
     window.removeEventListener("keydown", start, true);
@@ -22,38 +26,59 @@ EM_JS(void, tarvo_audio_offer, (WebAudio * owner), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (Module["tarvoAudioOwner"] != owner || !Context) return;
     var context = new Context({latencyHint : "interactive"});
-    var node = context.createScriptProcessor(1024, 0, 1);
-    node.onaudioprocess = function(event) {
-      var out = event.outputBuffer.getChannelData(0);
-      var from = Module["tarvoAudioOwner"] == owner
-                     ? Module["_tarvo_web_audio_render"](owner, out.length)
-                     : 0;
-      if (from) {
-        out.set(HEAPF32.subarray(from >> 2, (from >> 2) + out.length));
-      } else {
-        out.fill(0);
-        if (context.state == "running") context.suspend();
-      }
-    };
-    node.connect(context.destination);
+    var audio = {context : context, node : null, waiting : [], sent : 0};
+    context.audioWorklet.addModule("loudspeaker-worklet.js")
+        .then(function() {
+          if (Module["tarvoAudioState"] != audio) return;
+          var node = new AudioWorkletNode(context, "tarvo-loudspeaker",
+                                          {numberOfInputs : 0, outputChannelCount : [1]});
+          node.port.onmessage = function(event) {
+            if (event.data.resting == audio.sent && context.state == "running") context.suspend();
+          };
+          node.connect(context.destination);
+          audio.node = node;
+          audio.waiting.forEach(function(message) { node.port.postMessage(message); });
+          audio.waiting = [];
+        })
+        .catch(function(error) { console.warn("tarvo: the page has no sound: " + error); });
     Module["tarvoAudio"] = context;
-    Module["_tarvo_web_audio_started"](owner, context.sampleRate);
+    Module["tarvoAudioState"] = audio;
+    var hint = document.getElementById("sound-hint");
+    if (hint) hint.hidden = true;
+    Module["_tarvo_web_audio_started"](owner);
   };
   Module["tarvoAudioOwner"] = owner;
   window.addEventListener("keydown", start, true);
   window.addEventListener("pointerdown", start, true);
 });
 
-EM_JS(void, tarvo_audio_wake, (), {
-  var context = Module["tarvoAudio"];
-  if (context && context.state == "suspended") context.resume();
-});
+EM_JS(void, tarvo_audio_send,
+      (double now, double start, double end, int frequency, double run, int silence), {
+        var audio = Module["tarvoAudioState"];
+        if (!audio) return;
+        var message = {
+          now : now,
+          start : start,
+          end : end,
+          frequency : frequency,
+          run : run,
+          silence : silence != 0
+        };
+        ++audio.sent;
+        if (audio.context.state == "suspended") audio.context.resume();
+        if (audio.node) {
+          audio.node.port.postMessage(message);
+        } else {
+          audio.waiting.push(message);
+        }
+      });
 
 EM_JS(void, tarvo_audio_close, (), {
   Module["tarvoAudioOwner"] = 0;
-  var context = Module["tarvoAudio"];
+  var audio = Module["tarvoAudioState"];
+  Module["tarvoAudioState"] = null;
   Module["tarvoAudio"] = null;
-  if (context) context.close();
+  if (audio) audio.context.close();
 });
 
 }  // namespace
@@ -68,53 +93,49 @@ WebAudio::~WebAudio() {
   speaker_.RemoveSink(*this);
 }
 
+void WebAudio::KeepWaiting(const console::ScheduledEntry& entry) {
+  const console::Nanos now = speaker_.Time().Now();
+  while (!waiting_.empty() && waiting_.front().End() <= now) waiting_.pop_front();
+  if (entry.End() > now && waiting_.size() < kMostWaiting) waiting_.push_back(entry);
+}
+
+void WebAudio::Send(const console::ScheduledEntry& entry) {
+  tarvo_audio_send(Milliseconds(speaker_.Time().Now()), Milliseconds(entry.Start()),
+                   Milliseconds(entry.End()), entry.entry.frequency, Milliseconds(entry.run_start),
+                   0);
+}
+
 void WebAudio::Queued(const console::ScheduledEntry& entry) {
-  if (!player_) return;
-  if (!in_session_) {  // the page's audio was resting: it plays from now on again
-    player_->BeginSession();
-    in_session_ = true;
+  if (started_) {
+    Send(entry);
+  } else {
+    KeepWaiting(entry);
   }
-  player_->Queued(entry);
-  sounding_until_ = std::max(sounding_until_, entry.End());
-  tarvo_audio_wake();
 }
 
 void WebAudio::Silenced(console::Nanos at) {
-  if (!player_) return;
-  player_->Silenced(at);
-  sounding_until_ = std::min(sounding_until_, at);
-}
-
-void WebAudio::Started(int sample_rate) {
-  if (player_ || sample_rate <= 0) return;
-  // The page calls back on the game's own thread, so the player reads the game's clock.
-  player_ =
-      std::make_unique<audio::StreamPlayer>(sample_rate, audio::SquareWave::Shape::kSmooth, kVolume,
-                                            [this] { return speaker_.Time().Now(); });
-  player_->BeginSession();
-  in_session_ = true;
-}
-
-const float* WebAudio::Render(int count) {
-  if (!player_ || count <= 0) return nullptr;
-  if (speaker_.Time().Now() > sounding_until_ + kRestAfter) {
-    if (in_session_) player_->EndSession();  // the page's audio rests until the next sound
-    in_session_ = false;
-    return nullptr;
+  if (started_) {
+    tarvo_audio_send(Milliseconds(speaker_.Time().Now()), Milliseconds(at), Milliseconds(at), 0, 0,
+                     1);
+  } else {
+    waiting_.clear();
   }
-  buffer_.resize(static_cast<std::size_t>(count));
-  player_->Render(buffer_.data(), buffer_.size());
-  return buffer_.data();
+}
+
+void WebAudio::Started() {
+  if (started_) return;
+  started_ = true;
+  // What the loudspeaker plays now and later sounds from now on.
+  const console::Nanos now = speaker_.Time().Now();
+  for (const auto& entry : waiting_) {
+    if (entry.End() > now) Send(entry);
+  }
+  waiting_.clear();
 }
 
 }  // namespace hosts::web
 
-// The page's audio calls these with the owner it was offered.
+// The page's audio calls this with the owner it was offered.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void tarvo_web_audio_started(hosts::web::WebAudio* owner, int rate) {
-  owner->Started(rate);
-}
-EMSCRIPTEN_KEEPALIVE const float* tarvo_web_audio_render(hosts::web::WebAudio* owner, int count) {
-  return owner->Render(count);
-}
+EMSCRIPTEN_KEEPALIVE void tarvo_web_audio_started(hosts::web::WebAudio* owner) { owner->Started(); }
 }

@@ -3,11 +3,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
+#include "console/fatal_error.h"
 #include "hosts/posix/local_time.h"
 #include "hosts/web/help_viewer.h"
 #include "hosts/web/page_wait.h"
@@ -45,12 +43,15 @@ void TellScreenText(const console::TextScreen& screen) {
   tarvo_page_screen_text(web::ScreenText(screen).c_str(), 0);
 }
 
-// The help text of the viewer's file as lines, or a line saying why it cannot be shown.
-std::vector<std::string> ViewerLines(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return {"kavro: cannot open " + name + ": " + std::strerror(errno)};
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return web::HelpLines(bytes);
+// The help text of the viewer's file, read from the page's files, as lines, or a line saying
+// why it cannot be shown.
+std::vector<std::string> ViewerLines(console::FileStore& files, const std::string& name) {
+  try {
+    const auto bytes = files.Read(name, std::numeric_limits<std::size_t>::max());
+    return web::HelpLines(std::string(bytes.begin(), bytes.end()));
+  } catch (const console::PlatformError& error) {
+    return {std::string("kavro: ") + error.what()};
+  }
 }
 
 }  // namespace
@@ -146,7 +147,7 @@ void WebHost::WaitUntil(console::Nanos deadline, WaitFor why) {
 bool WebHost::RunProgram(const std::vector<std::string>& argv) {
   const auto name = web::ViewerFileOf(argv);
   if (!name) return false;
-  web::HelpViewer viewer(*name, ViewerLines(*name));
+  web::HelpViewer viewer(*name, ViewerLines(files_, *name));
   viewer_open_ = true;
   viewer_keys_.clear();
   bool open = true;

@@ -83,17 +83,26 @@
     notice.textContent = "The game could not go on (" + what + "). Reload the page to start again.";
   };
 
-  // The help text is fetched while the module loads; the game starts once it is in the
-  // module's folder (or known to be missing, which Help then says).
+  // Offline: the service worker keeps the page's files once the page has loaded (a page
+  // served from a plain file or an insecure origin has none and simply plays online).
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    window.addEventListener("load", function() {
+      navigator.serviceWorker.register("service-worker.js").catch(function(error) {
+        console.warn("tarvo: the page cannot be kept for offline play: " + error);
+      });
+    });
+  }
+
+  // The help text is fetched while the module loads; the game starts once it is among the
+  // page's files (or known to be missing, which Help then says).
+  Module["tarvoFetched"] = {};
   var helpText = fetch("readme.hlp")
                      .then(function(response) { return response.ok ? response.arrayBuffer() : null; })
                      .catch(function() { return null; });
   Module["preRun"] = [function() {
-    FS.mkdir("/game");
-    FS.chdir("/game");
     addRunDependency("readme.hlp");
     helpText.then(function(bytes) {
-      if (bytes) FS.writeFile("/game/readme.hlp", new Uint8Array(bytes));
+      if (bytes) Module["tarvoFetched"]["readme.hlp"] = new Uint8Array(bytes);
       removeRunDependency("readme.hlp");
     });
   }];
