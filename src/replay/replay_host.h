@@ -132,7 +132,7 @@ class ReplayHost final : public console::Host,
   console::Nanos game_base_{0};
   console::Nanos real_base_{0};
   bool paused_ = false;
-  bool waiting_ = false;             // within a paced wait, towards `wait_target_`
+  bool waiting_ = false;  // within a paced wait, towards `wait_target_`
   console::Nanos wait_target_{0};
   std::string trouble_;
 };

@@ -88,8 +88,8 @@ class Reader {
       const std::string_view name = std::string_view(kFormatName);
       if (line_.starts_with(name) && line_.size() > name.size() && line_[name.size()] == ' ') {
         if (const auto version = Number(line_.substr(name.size() + 1), 9)) {
-          Fail("replay format version " + std::to_string(*version) +
-               "; this tarvo plays version " + std::to_string(kFormatVersion));
+          Fail("replay format version " + std::to_string(*version) + "; this tarvo plays version " +
+               std::to_string(kFormatVersion));
         }
       }
       Fail("not a tarvo replay: the first line is not \"" + first + "\"");

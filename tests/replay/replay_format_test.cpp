@@ -61,10 +61,11 @@ TEST(ReplayFormatTest, AFileWithoutItsEndLineReplaysToItsLastKey) {
 }
 
 TEST(ReplayFormatTest, WindowsLineEndsAreRead) {
-  EXPECT_EQ(ReadRecording("tarvo-replay 1\r\nstart 10:00:00.000000\r\nintro no\r\nend 1.000000000\r\n",
-                          "dos.rpl")
-                .end,
-            Nanos(1000000000));
+  EXPECT_EQ(
+      ReadRecording("tarvo-replay 1\r\nstart 10:00:00.000000\r\nintro no\r\nend 1.000000000\r\n",
+                    "dos.rpl")
+          .end,
+      Nanos(1000000000));
 }
 
 struct BrokenFile {
@@ -115,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "f.rpl:4: a backslash in a key is not followed by xHH"},
         BrokenFile{"TwoCharacters", kHead + "key 1.000000000 AB\n",
                    "f.rpl:4: a key is one character, or \\x00 and a scan code"},
-        BrokenFile{"KeyWithoutKey", kHead + "key 1.000000000\n", "f.rpl:4: a key line with 2 words"},
+        BrokenFile{"KeyWithoutKey", kHead + "key 1.000000000\n",
+                   "f.rpl:4: a key line with 2 words"},
         BrokenFile{"BadMarker", kHead + "marker 1.000000000 300\n",
                    "f.rpl:4: a marker is a byte 0 to 255, or \"none\""},
         BrokenFile{"AfterTheEnd", kHead + "end 1.000000000\nkey 2.000000000 A\n",
