@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "console/fatal_error.h"
+#include "console/keyboard.h"
 #include "replay/replay_text.h"
 
 namespace replay {
@@ -73,7 +74,13 @@ void ReplayHost::TakeInput() {
   gate_open_ = false;
   // Live, the keys go to the console; in a replay only the pause and the take-over keys count.
   inner_.TakeInput();
-  if (!replaying_) return;
+  if (!replaying_) {
+    while (!held_.empty() && !keyboard_->Full()) {
+      PressIntoConsole(held_.front());
+      held_.pop_front();
+    }
+    return;
+  }
   const std::vector<Event>& events = settings_.recording->events;
   while (next_ < events.size() && events[next_].at <= now_) {
     const Event& event = events[next_];
@@ -115,7 +122,9 @@ void ReplayHost::WaitUntil(console::Nanos deadline, WaitFor why) {
 }
 
 void ReplayHost::LiveWait(console::Nanos deadline, WaitFor why) {
-  inner_.Time().WaitUntil(deadline + live_origin_, why);
+  // Keys read and held end a wait for a key at once, as keys in the console's buffer would.
+  if (why == WaitFor::kSound || held_.empty())
+    inner_.Time().WaitUntil(deadline + live_origin_, why);
   const console::Nanos reached = inner_.Time().Now() - live_origin_;
   // A wait for a key that ended early ended when a key (or the system) came; every other
   // wait ends on the game's clock at its deadline, however late the machine woke.
@@ -150,9 +159,16 @@ console::Nanos ReplayHost::RealAt(console::Nanos game) const {
   return real_base_ + console::Nanos(static_cast<long long>(std::ceil(span)));
 }
 
+bool ReplayHost::Full() const {
+  return !replaying_ && keyboard_ != nullptr &&
+         (keyboard_->Full() || held_.size() >= console::Keyboard::kMostWaiting);
+}
+
 void ReplayHost::Press(const console::KeyText& key) {
   if (!replaying_) {
-    PressIntoConsole(key);
+    // A key enters the game at the first check after a wait, wherever the host read it: in
+    // the replay it enters at that very check again.
+    held_.push_back(key);
     return;
   }
   if (IsKey(key, kTakeOverKey)) {

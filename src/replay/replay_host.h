@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -98,7 +99,7 @@ class ReplayHost final : public console::Host,
   // KeyboardInput: the keys the inner host reads.
   void Press(const console::KeyText& key) override;
   // A replay reads on whatever the console holds: the player's keys do not go to it.
-  bool Full() const override { return !replaying_ && keyboard_ != nullptr && keyboard_->Full(); }
+  bool Full() const override;
 
   console::FileStore& Store() { return replaying_ || taken_over_ ? memory_ : inner_.Files(); }
   std::optional<int> ReadRunMarker();
@@ -117,6 +118,8 @@ class ReplayHost final : public console::Host,
   console::Host& inner_;
   Settings settings_;
   console::KeyboardInput* keyboard_ = nullptr;
+  // Keys the inner host read (while it waited, say), held for the next check after a wait.
+  std::deque<console::KeyText> held_;
   MarkerFiles files_{*this};
   MemoryFiles memory_;
   long long start_micros_ = 0;

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "replay/replay_host.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "console/sound_sink.h"
 #include "flow/game.h"
 #include "hosts/headless/headless_host.h"
-#include "replay/replay_host.h"
 #include "replay/replay_reader.h"
 #include "rules/game_state.h"
 
@@ -35,7 +36,9 @@ class Shown : public console::Host {
   void Present(const console::TextScreen& screen, const console::ScreenDamage&) override {
     frames.push_back({clock_->Now(), screen.Image()});
   }
-  void ConnectKeyboard(console::KeyboardInput& keyboard) override { inner_.ConnectKeyboard(keyboard); }
+  void ConnectKeyboard(console::KeyboardInput& keyboard) override {
+    inner_.ConnectKeyboard(keyboard);
+  }
   void TakeInput() override { inner_.TakeInput(); }
   bool RunProgram(const std::vector<std::string>& argv) override { return inner_.RunProgram(argv); }
   std::optional<std::string> Environment(const std::string& name) const override {
@@ -55,7 +58,9 @@ class Shown : public console::Host {
 
 struct Sound : console::SoundSink {
   std::vector<std::pair<Nanos, console::MusicEntry>> entries;
-  void Queued(const console::ScheduledEntry& e) override { entries.push_back({e.Start(), e.entry}); }
+  void Queued(const console::ScheduledEntry& e) override {
+    entries.push_back({e.Start(), e.entry});
+  }
   void Silenced(Nanos at) override { entries.push_back({at, {}}); }
 };
 
@@ -80,7 +85,7 @@ std::vector<KeyText> Keys(std::string_view text) {
 
 // Plays on a headless host: live with the turns (recorded), or replaying `recording`.
 Outcome Play(const std::vector<Turn>& turns, const replay::Recording* recording,
-         double time_of_day = 10 * 3600.0 + 15 * 60 + 30.25) {
+             double time_of_day = 10 * 3600.0 + 15 * 60 + 30.25) {
   hosts::headless::HeadlessHost headless(time_of_day);
   Shown shown(headless);
   Outcome run;
@@ -126,19 +131,21 @@ Outcome Play(const std::vector<Turn>& turns, const replay::Recording* recording,
 
 // A whole game: the intro, a name, a guess, Help, Pause, Snitch, Reset, a win, and the end.
 std::vector<Turn> WholeGame() {
-  const auto keys = [](std::vector<KeyText> k) { return [k](const rules::GameState&) { return k; }; };
+  const auto keys = [](std::vector<KeyText> k) {
+    return [k](const rules::GameState&) { return k; };
+  };
   return {
-      keys({FunctionKey(1)}),                      // the intro: on to the game
-      keys(Keys("Ann\r")),                         // the name
-      keys(Keys("1234\r")),                        // a guess
-      keys({FunctionKey(1)}),                      // Help and back
-      keys({FunctionKey(2)}),                      // Pause
-      keys(Keys("x")),                             // and on
-      keys({FunctionKey(3), "Y"}),                 // Snitch the number
-      keys({FunctionKey(4), "Y"}),                 // Reset: a new secret
+      keys({FunctionKey(1)}),       // the intro: on to the game
+      keys(Keys("Ann\r")),          // the name
+      keys(Keys("1234\r")),         // a guess
+      keys({FunctionKey(1)}),       // Help and back
+      keys({FunctionKey(2)}),       // Pause
+      keys(Keys("x")),              // and on
+      keys({FunctionKey(3), "Y"}),  // Snitch the number
+      keys({FunctionKey(4), "Y"}),  // Reset: a new secret
       [](const rules::GameState& g) { return Keys(g.secretText + "\r"); },  // the win
-      keys({FunctionKey(2)}),                      // the win screen: quit?
-      keys({"y"}),                                 // yes
+      keys({FunctionKey(2)}),                                               // the win screen: quit?
+      keys({"y"}),                                                          // yes
   };
 }
 
