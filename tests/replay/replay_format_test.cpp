@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/key_text.h"
 #include "replay/replay_reader.h"
@@ -74,56 +75,51 @@ struct BrokenFile {
   std::string message;  // the whole line the player reads
 };
 
-class BrokenFileTest : public testing::TestWithParam<BrokenFile> {};
-
-TEST_P(BrokenFileTest, IsOneLineNamingTheFileAndTheLine) {
-  try {
-    ReadRecording(GetParam().text, "f.rpl");
-    FAIL() << "read without complaint";
-  } catch (const ReplayError& error) {
-    EXPECT_EQ(std::string(error.what()), GetParam().message);
-    EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos);
+TEST(ReplayFormatTest, ABrokenFileIsOneLineNamingTheFileAndTheLine) {
+  const std::vector<BrokenFile> cases = {
+      BrokenFile{"Empty", "", "f.rpl:1: the file is empty: not a tarvo replay"},
+      BrokenFile{"OtherFormat", "GIF89a\x01\x02\n",
+                 "f.rpl:1: not a tarvo replay: the first line is not \"tarvo-replay 1\""},
+      BrokenFile{"OtherVersion", "tarvo-replay 2\nstart 10:00:00.000000\nintro no\n",
+                 "f.rpl:1: replay format version 2; this tarvo plays version 1"},
+      BrokenFile{"BinaryNoise", std::string("\x7f\x45\x4c\x46\x00\x01\n", 7),
+                 "f.rpl:1: not a tarvo replay: the first line is not \"tarvo-replay 1\""},
+      BrokenFile{"NoStart", "tarvo-replay 1\n", "f.rpl:2: the file ends before its start line"},
+      BrokenFile{"BadStart", "tarvo-replay 1\nstart 24:00:00.000000\nintro no\n",
+                 "f.rpl:2: the start is no time of day hh:mm:ss.uuuuuu"},
+      BrokenFile{"BadOptions", "tarvo-replay 1\nstart 10:00:00.000000\nintro maybe\n",
+                 "f.rpl:3: expected \"intro yes\" or \"intro no\""},
+      BrokenFile{"CutInALine", kHead + "key 1.000000000 A\nkey 2.0000",
+                 "f.rpl:5: the file stops in the middle of this line (cut off?)"},
+      BrokenFile{"OutOfOrder", kHead + "key 2.000000000 A\nkey 1.999999999 B\n",
+                 "f.rpl:5: moments out of order: 1.999999999 comes after 2.000000000"},
+      BrokenFile{"ShortMoment", kHead + "key 2.5 A\n",
+                 "f.rpl:4: the moment is not seconds with 9 digits after the point"},
+      BrokenFile{"UnknownLine", kHead + "\x01\xff\xfe garbage\n",
+                 "f.rpl:4: not a line of a replay: a line starts with key, program, marker "
+                 "or end"},
+      BrokenFile{"RawByteInAKey", kHead + "key 1.000000000 \x01\n",
+                 "f.rpl:4: a key holds a byte that is written as \\xHH"},
+      BrokenFile{"BrokenEscape", kHead + "key 1.000000000 \\x4\n",
+                 "f.rpl:4: a backslash in a key is not followed by xHH"},
+      BrokenFile{"TwoCharacters", kHead + "key 1.000000000 AB\n",
+                 "f.rpl:4: a key is one character, or \\x00 and a scan code"},
+      BrokenFile{"KeyWithoutKey", kHead + "key 1.000000000\n", "f.rpl:4: a key line with 2 words"},
+      BrokenFile{"BadMarker", kHead + "marker 1.000000000 300\n",
+                 "f.rpl:4: a marker is a byte 0 to 255, or \"none\""},
+      BrokenFile{"AfterTheEnd", kHead + "end 1.000000000\nkey 2.000000000 A\n",
+                 "f.rpl:5: a line after the end line"},
+      BrokenFile{"Huge", kHead + std::string(replay::kLargestReplay, '\n'),
+                 "f.rpl: longer than 4 MiB, more than any game leaves: not a replay"},
+  };
+  for (const BrokenFile& c : cases) {
+    try {
+      ReadRecording(c.text, "f.rpl");
+      ADD_FAILURE() << c.what << ": read without complaint";
+    } catch (const ReplayError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message) << c.what;
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenFileTest,
-    testing::Values(
-        BrokenFile{"Empty", "", "f.rpl:1: the file is empty: not a tarvo replay"},
-        BrokenFile{"OtherFormat", "GIF89a\x01\x02\n",
-                   "f.rpl:1: not a tarvo replay: the first line is not \"tarvo-replay 1\""},
-        BrokenFile{"OtherVersion", "tarvo-replay 2\nstart 10:00:00.000000\nintro no\n",
-                   "f.rpl:1: replay format version 2; this tarvo plays version 1"},
-        BrokenFile{"BinaryNoise", std::string("\x7f\x45\x4c\x46\x00\x01\n", 7),
-                   "f.rpl:1: not a tarvo replay: the first line is not \"tarvo-replay 1\""},
-        BrokenFile{"NoStart", "tarvo-replay 1\n", "f.rpl:2: the file ends before its start line"},
-        BrokenFile{"BadStart", "tarvo-replay 1\nstart 24:00:00.000000\nintro no\n",
-                   "f.rpl:2: the start is no time of day hh:mm:ss.uuuuuu"},
-        BrokenFile{"BadOptions", "tarvo-replay 1\nstart 10:00:00.000000\nintro maybe\n",
-                   "f.rpl:3: expected \"intro yes\" or \"intro no\""},
-        BrokenFile{"CutInALine", kHead + "key 1.000000000 A\nkey 2.0000",
-                   "f.rpl:5: the file stops in the middle of this line (cut off?)"},
-        BrokenFile{"OutOfOrder", kHead + "key 2.000000000 A\nkey 1.999999999 B\n",
-                   "f.rpl:5: moments out of order: 1.999999999 comes after 2.000000000"},
-        BrokenFile{"ShortMoment", kHead + "key 2.5 A\n",
-                   "f.rpl:4: the moment is not seconds with 9 digits after the point"},
-        BrokenFile{"UnknownLine", kHead + "\x01\xff\xfe garbage\n",
-                   "f.rpl:4: not a line of a replay: a line starts with key, program, marker "
-                   "or end"},
-        BrokenFile{"RawByteInAKey", kHead + "key 1.000000000 \x01\n",
-                   "f.rpl:4: a key holds a byte that is written as \\xHH"},
-        BrokenFile{"BrokenEscape", kHead + "key 1.000000000 \\x4\n",
-                   "f.rpl:4: a backslash in a key is not followed by xHH"},
-        BrokenFile{"TwoCharacters", kHead + "key 1.000000000 AB\n",
-                   "f.rpl:4: a key is one character, or \\x00 and a scan code"},
-        BrokenFile{"KeyWithoutKey", kHead + "key 1.000000000\n",
-                   "f.rpl:4: a key line with 2 words"},
-        BrokenFile{"BadMarker", kHead + "marker 1.000000000 300\n",
-                   "f.rpl:4: a marker is a byte 0 to 255, or \"none\""},
-        BrokenFile{"AfterTheEnd", kHead + "end 1.000000000\nkey 2.000000000 A\n",
-                   "f.rpl:5: a line after the end line"},
-        BrokenFile{"Huge", kHead + std::string(replay::kLargestReplay, '\n'),
-                   "f.rpl: longer than 4 MiB, more than any game leaves: not a replay"}),
-    [](const testing::TestParamInfo<BrokenFile>& param) { return param.param.what; });
 
 }  // namespace
