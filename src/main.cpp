@@ -26,11 +26,15 @@
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_host.h"
+#include "replay/recording.h"
 #include "replay/replay_host.h"
 #include "replay/replay_reader.h"
 #include "rules/game_state.h"
 
 namespace {
+
+// A recorded game and its replay must wait for the sound alike.
+static_assert(hosts::audio::kWakeLead == replay::kWakeLead);
 
 // Puts the folder of this program first on the PATH, so that the command interpreter finds
 // the help viewer kavro that was installed (or built) beside the game, whatever the PATH

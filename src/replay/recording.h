@@ -14,6 +14,10 @@ namespace replay {
 inline constexpr const char* kFormatName = "tarvo-replay";
 inline constexpr int kFormatVersion = 1;
 
+// How far ahead of its sound every game runs (Loudspeaker::SetWakeLead): it decides when a
+// foreground tone's wait ends, so a replay runs with the lead the recorded game ran with.
+inline constexpr console::Nanos kWakeLead = std::chrono::milliseconds(10);
+
 // What came into the game from outside, at a moment on the game's clock.
 struct Event {
   enum class Kind {

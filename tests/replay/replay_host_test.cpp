@@ -14,6 +14,7 @@
 #include "console/sound_sink.h"
 #include "flow/game.h"
 #include "hosts/headless/headless_host.h"
+#include "replay/recording.h"
 #include "replay/replay_reader.h"
 #include "rules/game_state.h"
 
@@ -113,6 +114,7 @@ Outcome Play(const std::vector<Turn>& turns, const replay::Recording* recording,
   // The intro plays its tunes without ever waiting for a key: its key comes up front.
   if (recording == nullptr) take_turn();
   console::Console con(host);
+  con.Speaker().SetWakeLead(replay::kWakeLead);
   Sound sound;
   con.Speaker().AddSink(sound);
   try {
