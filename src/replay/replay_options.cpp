@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "replay/replay_options.h"
 
-#include <charconv>
 #include <cmath>
+#include <sstream>
 #include <string_view>
 
 namespace replay {
@@ -46,10 +46,10 @@ std::optional<std::string> TakeReplayOption(int argc, const char* const* argv, i
   }
   if (auto text = ValueOf("--replay-speed", argc, argv, index, missing)) {
     double speed = 0;
-    const char* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, speed);
-    if (missing || text->empty() || error != std::errc() || stop != end || !std::isfinite(speed) ||
-        speed < kSlowest || speed > kFastest) {
+    std::istringstream in(*text);
+    in >> std::noskipws >> speed;
+    const bool whole = !in.fail() && in.peek() == std::char_traits<char>::eof();
+    if (missing || !whole || !std::isfinite(speed) || speed < kSlowest || speed > kFastest) {
       return "option '--replay-speed' needs a number from 0.1 to 1000, not '" + *text + "'";
     }
     options.speed = speed;

@@ -68,7 +68,7 @@ RULES = {
 }
 # What single files may include beyond their folder's rule.
 FILE_EXTRAS = {
-    "hosts/web/web_main.cpp": GAME,  # the page's main: it runs the game
+    "hosts/web/web_main.cpp": GAME | {"replay"},  # the page's main: it runs the game
     "hosts/web/help_viewer.h": {"kavro"},  # the page's help viewer scrolls as kavro does
     "hosts/web/help_viewer.cpp": {"kavro"},
 }

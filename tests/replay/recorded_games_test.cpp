@@ -20,11 +20,11 @@
 
 namespace {
 
-
 // The words of a row, as the eye reads them.
 std::vector<std::string> Words(const console::TextScreen& screen, int row) {
   std::string text;
-  for (int col = 1; col <= console::kCols; ++col) text += static_cast<char>(screen.CharAt(row, col));
+  for (int col = 1; col <= console::kCols; ++col)
+    text += static_cast<char>(screen.CharAt(row, col));
   std::istringstream in(text);
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
