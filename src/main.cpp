@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
       settings.recording = recording ? &*recording : nullptr;
       settings.paced = !headless;
       settings.speed = options.replay.speed;
+      settings.run_viewer = options.replay.run_viewer;
       if (record_file) settings.record = [&](std::string_view text) { record_file->Write(text); };
       replay_host = std::make_unique<replay::ReplayHost>(shown, settings, options.start.intro_now);
     }

@@ -95,6 +95,9 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   if (options.replay.speed_given && options.replay.replay_file.empty()) {
     return Refused("--replay-speed applies to a replay only: add --replay FILE");
   }
+  if (options.replay.run_viewer && options.replay.replay_file.empty()) {
+    return Refused("--replay-viewer applies to a replay only: add --replay FILE");
+  }
   return line;
 }
 

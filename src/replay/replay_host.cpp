@@ -214,13 +214,20 @@ std::optional<int> ReplayHost::ReadRunMarker() {
 bool ReplayHost::RunProgram(const std::vector<std::string>& argv) {
   bool started = true;
   if (replaying_) {
-    // The help viewer is not started: the board goes out and comes back as it did, and the
-    // game's clock jumps over the time the viewer was open.
+    // The help viewer is not started (unless asked for): the board goes out and comes back
+    // as it did, and the game's clock jumps over the time the viewer was open.
     if (const Event* event = NextEvent(Event::Kind::kProgram)) {
       started = event->started;
       const console::Nanos back = event->at;
       ++next_;
-      if (settings_.paced) PacedWait(back);
+      if (settings_.paced && settings_.run_viewer && started) {
+        // The viewer for as long as the player keeps it; the replay goes on from its return.
+        inner_.RunProgram(argv);
+        game_base_ = back;
+        real_base_ = inner_.Time().Now();
+      } else if (settings_.paced) {
+        PacedWait(back);
+      }
       if (replaying_) now_ = std::max(now_ + kWaitStep, back);
     }
   } else {

@@ -40,6 +40,9 @@ class ReplayHost final : public console::Host,
     // time (the inner host is then only shown the screens).
     bool paced = false;
     double speed = 1;
+    // A paced replay runs the help viewer where the recorded game ran it, for the player to
+    // close; otherwise only the board's round trip is shown.
+    bool run_viewer = false;
     // Where the lines of the recording go as they happen; empty: nothing is recorded. It
     // throws PlatformError when they cannot be written.
     std::function<void(std::string_view)> record;

@@ -33,6 +33,10 @@ std::optional<std::string> ValueOf(std::string_view name, int argc, const char* 
 
 std::optional<std::string> TakeReplayOption(int argc, const char* const* argv, int& index,
                                             ReplayOptions& options) {
+  if (std::string_view(argv[index]) == "--replay-viewer") {
+    options.run_viewer = true;
+    return std::string();
+  }
   bool missing = false;
   if (auto file = ValueOf("--record", argc, argv, index, missing)) {
     if (missing || file->empty()) return "option '--record' needs a file name";

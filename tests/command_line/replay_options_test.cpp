@@ -24,6 +24,8 @@ TEST(ReplayOptions, RecordReplayAndSpeedAreTakenEitherWay) {
   EXPECT_EQ(line.options.replay.record_file, "a");
   EXPECT_EQ(line.options.replay.speed, 1000);
   EXPECT_EQ(Read({}).options.replay.speed, 1);
+  EXPECT_FALSE(Read({"--replay", "a"}).options.replay.run_viewer);
+  EXPECT_TRUE(Read({"--replay-viewer", "--replay", "a"}).options.replay.run_viewer);
 }
 
 struct Refused {
@@ -45,6 +47,7 @@ TEST(ReplayOptions, BrokenValuesAreRefusedInOneLine) {
       {{"--replay", "a", "--replay-speed=nan"},
        "option '--replay-speed' needs a number from 0.1 to 1000, not 'nan'"},
       {{"--replay-speed=2"}, "--replay-speed applies to a replay only: add --replay FILE"},
+      {{"--replay-viewer"}, "--replay-viewer applies to a replay only: add --replay FILE"},
   };
   for (const Refused& c : cases) {
     const CommandLine line = Read(c.args);
@@ -55,7 +58,8 @@ TEST(ReplayOptions, BrokenValuesAreRefusedInOneLine) {
 
 TEST(ReplayOptions, TheUsageNamesThemAndTheReplayKeys) {
   const std::string usage = UsageText();
-  for (const char* option : {"--record FILE", "--replay FILE", "--replay-speed=N"}) {
+  for (const char* option :
+       {"--record FILE", "--replay FILE", "--replay-speed=N", "--replay-viewer"}) {
     EXPECT_NE(usage.find(std::string("\n  ") + option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("Space holds it, Tab takes it"), std::string::npos);

@@ -72,6 +72,7 @@ struct Outcome {
   std::string secret;
   std::string record;
   bool ended_by_itself = false;
+  std::size_t programs = 0;  // programs the inner host ran
 };
 
 // A player who answers what the game shows: each turn gives the keys to type once the game
@@ -85,13 +86,17 @@ std::vector<KeyText> Keys(std::string_view text) {
 }
 
 // Plays on a headless host: live with the turns (recorded), or replaying `recording`.
+// `setup` may change the settings and script the inner host (the player's keys in a replay).
+using Setup = std::function<void(replay::ReplayHost::Settings&, hosts::headless::HeadlessHost&)>;
+
 Outcome Play(const std::vector<Turn>& turns, const replay::Recording* recording,
-             double time_of_day = 10 * 3600.0 + 15 * 60 + 30.25) {
+             double time_of_day = 10 * 3600.0 + 15 * 60 + 30.25, const Setup& setup = {}) {
   hosts::headless::HeadlessHost headless(time_of_day);
   Shown shown(headless);
   Outcome run;
   replay::ReplayHost::Settings settings;
   settings.recording = recording;
+  if (setup) setup(settings, headless);
   settings.record = [&run](std::string_view line) { run.record += line; };
   replay::ReplayHost host(shown, settings, false);
   shown.Watch(host);
@@ -128,6 +133,7 @@ Outcome Play(const std::vector<Turn>& turns, const replay::Recording* recording,
   run.frames = shown.frames;
   run.sound = sound.entries;
   run.secret = game.secretText;
+  run.programs = headless.Programs().size();
   return run;
 }
 
@@ -200,6 +206,76 @@ TEST(ReplayHostTest, AGameEndedUnaskedReplaysToItsLastKeyAndEndsThere) {
   ASSERT_LT(shorter.frames.size(), live.frames.size());
   EXPECT_TRUE(std::equal(shorter.frames.begin(), shorter.frames.end(), live.frames.begin()));
   EXPECT_LE(shorter.frames.back().at, to_last_key.events.back().at + seconds(1));
+}
+
+// A replay in real time on the inner host's clock: the headless host's, which jumps to each
+// wait's end, so the paced replay runs through its waits as the recorded game did.
+void OnTheInnerClock(replay::ReplayHost::Settings& settings, hosts::headless::HeadlessHost& inner) {
+  settings.paced = true;
+  inner.SetLimit(seconds(3600));
+}
+
+TEST(ReplayHostTest, APacedReplayAtAnySpeedShowsWhatTheReplayInNoTimeShows) {
+  const Outcome live = Play(WholeGame(), nullptr);
+  const replay::Recording recording = replay::ReadRecording(live.record, "live.rpl");
+  for (const double speed : {1.0, 7.5}) {
+    const Outcome paced = Play({}, &recording, 0, [speed](auto& settings, auto& inner) {
+      OnTheInnerClock(settings, inner);
+      settings.speed = speed;
+    });
+    EXPECT_TRUE(paced.ended_by_itself);
+    EXPECT_TRUE(paced.frames == live.frames) << speed;
+    EXPECT_EQ(paced.programs, 0u);  // the board's round trip only
+  }
+  const Outcome viewer = Play({}, &recording, 0, [](auto& settings, auto& inner) {
+    OnTheInnerClock(settings, inner);
+    settings.run_viewer = true;
+  });
+  EXPECT_EQ(viewer.programs, 1u);
+  EXPECT_TRUE(viewer.frames == live.frames);
+}
+
+TEST(ReplayHostTest, OtherKeysDoNothingAndAPauseHoldsTheReplay) {
+  const Outcome live = Play(WholeGame(), nullptr);
+  const replay::Recording recording = replay::ReadRecording(live.record, "live.rpl");
+  const Outcome held = Play({}, &recording, 0, [](auto& settings, auto& inner) {
+    OnTheInnerClock(settings, inner);
+    for (const char* key : {"1", "\r", "\x1b", "y"}) inner.KeyAt(seconds(2), key);
+    inner.KeyAt(seconds(5), " ");   // held ...
+    inner.KeyAt(seconds(65), " ");  // ... for a minute
+  });
+  EXPECT_TRUE(held.ended_by_itself);
+  EXPECT_EQ(held.secret, live.secret);
+  EXPECT_TRUE(held.frames == live.frames);
+}
+
+TEST(ReplayHostTest, TabTakesTheGameOverAndTheKeysAreThePlayersFromThere) {
+  const Outcome live = Play(WholeGame(), nullptr);
+  const replay::Recording recording = replay::ReadRecording(live.record, "live.rpl");
+  // After the name and the first guess (the third turn's keys) the player takes over.
+  const Nanos first_guess_entered = recording.events[10].at;
+  ASSERT_EQ(recording.events[10].key, "\r");
+  const Outcome taken = Play({}, &recording, 0, [&](auto& settings, auto& inner) {
+    OnTheInnerClock(settings, inner);
+    inner.KeyAt(first_guess_entered + seconds(1), "\t");
+    Nanos at = first_guess_entered + seconds(2);
+    for (const char* key : {"5", "6", "7", "8", "\r", "\x1b", "y"}) {
+      inner.KeyAt(at, key);
+      at += milliseconds(100);
+    }
+  });
+  EXPECT_TRUE(taken.ended_by_itself);
+  // The board as the replay left it, with the player's guess below the replayed one.
+  const replay::Recording again = replay::ReadRecording(taken.record, "taken.rpl");
+  EXPECT_EQ(again.start_micros, recording.start_micros);
+  std::string keys;
+  for (const replay::Event& event : again.events) {
+    if (event.kind == replay::Event::Kind::kKey) keys += event.key;
+  }
+  EXPECT_EQ(keys, std::string(1, '\0') + "\x3b" + "Ann\r1234\r5678\r\x1by");
+  // Recorded again, it replays to the same screens.
+  const Outcome replayed = Play({}, &again);
+  EXPECT_TRUE(replayed.frames == taken.frames);
 }
 
 }  // namespace
