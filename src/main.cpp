@@ -21,6 +21,7 @@
 #include "hosts/audio/wav_recorder.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/posix/line_file.h"
+#include "hosts/posix/signal_flags.h"
 #include "hosts/posix/whole_file.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_options.h"
@@ -203,6 +204,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());
     return 1;
   }
-  if (signal_number != 0) return 128 + signal_number;
+  if (signal_number != 0) {
+    // With the terminal given back, a signal other than the three the game answers with its
+    // status ends the process as it would have ended it at once.
+    hosts::posix::SignalFlags::EndBy(signal_number);
+    return 128 + signal_number;
+  }
   return recording_failed || !screenshot_words.empty() || !record_words.empty() ? 1 : 0;
 }

@@ -373,7 +373,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, int& status) {
   }
   if (files.size() != 1 || files[0].empty()) {
     std::fprintf(stderr, "kavro: %s\nTry 'kavro --help'.\n",
-                 files.empty() ? "no file to show" : "one file at a time");
+                 files.empty()      ? "no file to show"
+                 : files.size() > 1 ? "one file at a time"
+                                    : "'' is an empty file name");
     status = 2;
     return std::nullopt;
   }

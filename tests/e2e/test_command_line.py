@@ -102,6 +102,7 @@ def kavro_command_line(work, tarvo):
     to_a_full_device(kavro, "--version")
     refused(kavro, [], "no file to show")
     refused(kavro, ["a", "b"], "one file at a time")
+    refused(kavro, [""], "'' is an empty file name")
     refused(kavro, ["-x"], "unknown option '-x'")
     # After "--", a name with a leading "-" is a file's.
     with open(os.path.join(work, "-notes"), "w") as f:

@@ -11,7 +11,10 @@ start (a WAV recording into a folder that does not exist, refused before the ter
 taken; test_named_files.py ends a game whose recording failed on the way), and, while the
 help viewer runs, SIGTERM, Ctrl+C, a viewer that ignores SIGTERM, a FIFO put in place of the
 screen file, and a viewer that leaves mouse reporting, bracketed paste and the keypad
-changed. Under `sh -c` in an interactive shell, Ctrl+Z and fg twice bring the game back
+changed, or a scroll region, origin mode, insert mode, the line-drawing set and
+attributes left on; every other signal whose default ends a process (QUIT, USR1, USR2, ALRM, VTALRM,
+PROF, XCPU, XFSZ, PWR, STKFLT, PIPE, IO) sent with kill, after which the game ends by that
+signal itself. Under `sh -c` in an interactive shell, Ctrl+Z and fg twice bring the game back
 each time. After each, the tty modes (`stty -g`) are the ones from before the start, the
 cursor is visible, the keypad is back in its numeric mode, no alternate screen is left on, no process the game started outlives
 it, the game's own folder is gone and a "scr.tmp" of the player's in the current folder is
@@ -81,10 +84,12 @@ class Run:
     modes before and after and the exit status, and then waits."""
 
     def __init__(self, work, tarvo, name, args=(), intro=False, viewer=None,
-                 interactive=False):
+                 interactive=False, own_status=False):
         """`viewer`: None (no kavro on the PATH), KAVRO (the one built beside tarvo) or the
         text of a shell script that takes kavro's place. `interactive`: tarvo runs under
-        `sh -c` started from an interactive shell with job control."""
+        `sh -c` started from an interactive shell with job control. `own_status`: a small
+        waiter between the shell and the game notes in how.txt how the game ended ("signal N"
+        or "exit N"), which the shell's status cannot tell apart."""
         self.folder = os.path.join(work, name)
         os.mkdir(self.folder)
         runtime = os.path.join(self.folder, "runtime")
@@ -114,12 +119,17 @@ class Run:
         if interactive:
             self.start_interactive(tarvo, runtime, path, args)
         else:
-            self.start_in_script(tarvo, runtime, path, args)
+            self.start_in_script(tarvo, runtime, path, args, own_status)
         self.shell = int(self.tmux.show("#{pane_pid}"))
         self.left_behind = []  # processes to end when the case is over
 
-    def start_in_script(self, tarvo, runtime, path, args):
+    def start_in_script(self, tarvo, runtime, path, args, own_status=False):
         script = os.path.join(self.folder, "pane.sh")
+        waiter = ""
+        if own_status:
+            waiter = f'"{sys.executable}" {self.file("waiter.py")} '
+            with open(self.file("waiter.py"), "w") as f:
+                f.write(WAITER)
         with open(script, "w") as f:
             # The shell outlives every signal the game gets (a trapped signal is reset to its
             # default for the game). An erase character other than the usual one shows that
@@ -129,7 +139,7 @@ class Run:
                     f'export PATH="{path}"\n'
                     'stty erase ^H\n'
                     'stty -g > before.txt\n'
-                    f'"$@" --mute {" ".join(args)}\n'
+                    f'{waiter}"$@" --mute {" ".join(args)}\n'
                     'echo $? > status.txt\n'
                     'stty -g > after.txt\n'
                     'exec sleep 600\n')
@@ -283,6 +293,31 @@ def sent(signal_number):
     return send
 
 
+# Runs the game as its child in the same process group and notes how it ended, then ends as
+# the shell would report the game's end.
+WAITER = """import os, subprocess, sys
+status = subprocess.call(sys.argv[1:])
+with open("how.txt", "w") as f:
+    f.write(f"signal {-status}" if status < 0 else f"exit {status}")
+sys.exit(128 - status if status < 0 else status)
+"""
+
+
+def sent_for_its_own_end(signal_number):
+    # A signal whose default ends the process: the terminal is given back first, then the
+    # game ends by the signal itself.
+    def send(run):
+        run.on_board()
+        os.kill(run.game_pid(), signal_number)
+        status = run.ended()
+        with open(run.file("how.txt")) as f:
+            how = f.read().strip()
+        check(how == f"signal {signal_number}", f"the game ended with {how}")
+        return status, 128 + signal_number
+
+    return send
+
+
 def fatal_error(run):
     # The recording's folder does not exist: refused before the terminal is taken.
     return run.ended(), 1
@@ -421,6 +456,28 @@ def viewer_leaves_modes_on(run):
     return run.ended(), 0
 
 
+def viewer_leaves_placement_changed(run):
+    # A scroll region, origin mode, insert mode, the line-drawing set, attributes and no
+    # autowrap as a viewer may leave them: the board comes back where and as it was.
+    run.on_board()
+    before = run.tmux.lines()
+    run.tmux.keys("F1")
+    wait_until("the board back after the viewer",
+               lambda: os.path.exists(run.file("viewer-ran"))
+               and run.tmux.show("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 4 15"
+               and run.tmux.lines()[1:24] == before[1:24], run.tmux)
+    flags = run.tmux.show("#{insert_flag} #{origin_flag} #{wrap_flag} #{scroll_region_upper} "
+                          "#{scroll_region_lower}")
+    check(flags == "0 0 1 0 24", f"insert, origin, wrap flags, scroll region: {flags}")
+    run.tmux.keys("Escape")
+    run.confirm()
+    return run.ended(), 0
+
+
+PLACEMENT_VIEWER = ("printf '\\033[5;10r\\033[?6h\\033[4h\\033(0\\033[1;5;7m\\033[?7l'\n"
+                    ": > viewer-ran\n")
+
+
 MODES_VIEWER = ("printf '\\033[?1000h\\033[?1002h\\033[?1006h\\033[?2004h\\033[?1l\\033>'\n"
                 ": > viewer-ran\n")
 
@@ -461,7 +518,8 @@ def kill_during_help(run):
 
 
 CASES = [
-    # name, what leads out, arguments, intro shown, viewer, under sh -c from a shell
+    # name, what leads out, arguments, intro shown, viewer, under sh -c from a shell, and
+    # (where given) whether a waiter notes how the game ended
     ("intro-f2", quit_at_intro, (), True, None, False),
     ("board-esc-y", quit_on_board, (), False, None, False),
     ("win-f2-y", quit_after_win, (), False, None, False),
@@ -482,18 +540,25 @@ CASES = [
     ("help-deaf-viewer", deaf_viewer, (), False, DEAF_VIEWER, False),
     ("help-fifo", fifo_as_screen_file, (), False, KAVRO, False),
     ("help-modes", viewer_leaves_modes_on, (), False, MODES_VIEWER, False),
+    ("help-placement", viewer_leaves_placement_changed, (), False, PLACEMENT_VIEWER, False),
     ("help-sigkill", kill_during_help, (), False, KAVRO, False),
     ("help-hang-up", hang_up_during_help, (), False, KAVRO, False),
     ("intro-hang-up", hang_up_at_intro, (), True, None, False),
     ("sh-c-ctrl-z-twice", ctrl_z_twice_under_sh_c, (), False, None, True),
+] + [
+    (f"sig{signal.Signals(n).name[3:].lower()}", sent_for_its_own_end(n), (), False, None, False,
+     True)
+    for n in (signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM,
+              signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGPWR, signal.SIGSTKFLT,
+              signal.SIGPIPE, signal.SIGIO)
 ]
 
 
 def run_case(work, tarvo, case, failures):
-    name, way_out, args, intro, viewer, interactive = case
+    name, way_out, args, intro, viewer, interactive, *own_status = case
     run = None
     try:
-        run = Run(work, tarvo, name, args, intro, viewer, interactive)
+        run = Run(work, tarvo, name, args, intro, viewer, interactive, bool(own_status))
         status, expected = way_out(run)
         if expected is not None:
             run.check_restored(status, expected)

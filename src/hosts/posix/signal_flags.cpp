@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
+#include <iterator>
 
 #include "console/fatal_error.h"
 
@@ -40,8 +42,14 @@ long long MonotonicNanos() {
   return std::max(1LL, static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
 }
 
-extern "C" void NoteSignal(int signal_number) {
+extern "C" void NoteSignal(int signal_number, siginfo_t* info, void* /*context*/) {
   const int saved_errno = errno;
+  // A write past the largest file size the system allows raises SIGXFSZ in the writer
+  // itself: that write fails, which the game reports; it is no request to end.
+  if (signal_number == SIGXFSZ && info != nullptr && info->si_code <= 0 &&
+      info->si_pid == getpid()) {
+    return;
+  }
   switch (signal_number) {
     case SIGWINCH:
       resized.store(true);
@@ -101,13 +109,29 @@ SignalFlags::SignalFlags(console::Nanos second_request_after_at_least) {
   // One handler at a time: requests that arrive together are noted in the order the system
   // delivers them, none inside another's note.
   struct sigaction action = {};
-  action.sa_handler = NoteSignal;
+  action.sa_sigaction = NoteSignal;
   sigemptyset(&action.sa_mask);
   for (const int caught : kCaught) sigaddset(&action.sa_mask, caught);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
   for (std::size_t i = 0; i < std::size(kCaught); ++i) {
     sigaction(kCaught[i], &action, &previous_[i]);
   }
+}
+
+bool SignalFlags::EndsByDefault(int signal_number) {
+  return signal_number != SIGWINCH && signal_number != SIGTSTP && signal_number != SIGCONT &&
+         std::find(std::begin(kCaught), std::end(kCaught), signal_number) != std::end(kCaught);
+}
+
+void SignalFlags::EndBy(int signal_number) {
+  if (signal_number == SIGINT || signal_number == SIGTERM || signal_number == SIGHUP) return;
+  if (!EndsByDefault(signal_number)) return;
+  std::signal(signal_number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
 }
 
 SignalFlags::~SignalFlags() {

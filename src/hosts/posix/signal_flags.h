@@ -10,7 +10,8 @@ namespace hosts::posix {
 
 // What the signal handlers noted since the host last looked.
 struct SignalNotes {
-  int end_signal = 0;    // SIGINT, SIGTERM or SIGHUP: the player or the system wants the end
+  int end_signal = 0;    // a signal whose default ends the process (SIGINT, SIGTERM, SIGHUP,
+                         // SIGQUIT...): the player or the system wants the end
   bool resized = false;  // SIGWINCH
   bool suspend = false;  // SIGTSTP (Ctrl+Z): the host is to stop with the terminal restored
   bool resumed = false;  // SIGCONT: the terminal may have been changed meanwhile
@@ -22,12 +23,22 @@ struct SignalNotes {
 // so that the library installs none of its own. One instance at a time (the handlers have no
 // other way to reach it than a few lock-free atomics).
 //
-// Requests to end (SIGINT, SIGTERM, SIGHUP, in any mix) that arrive together are one request;
+// Every signal whose default would end the process at once, with the terminal still taken, is
+// a request to end (EndsByDefault), except SIGXFSZ that the process's own write caused: that
+// write fails and is reported as a full disk is. Requests that arrive together, in any mix,
+// are one request;
 // only one that comes at least `second_request_after` after the first, when the first had
 // time to work, takes the signal's default course: the player's way out of a game that no
 // longer answers.
 class SignalFlags {
  public:
+  // The signal is one the handlers take as a request to end.
+  static bool EndsByDefault(int signal_number);
+  // After the end: the signals the game traditionally answers with its status (128 + the
+  // number: SIGINT, SIGTERM, SIGHUP) return; any other ends the process by its own default,
+  // a core left for SIGQUIT where the system keeps one. Returns for the first kind only.
+  static void EndBy(int signal_number);
+
   static constexpr console::Nanos kSecondRequestAfter = std::chrono::seconds(2);
 
   // Throws FatalError when the pipe cannot be made.
@@ -51,7 +62,9 @@ class SignalFlags {
   void StopProcess();
 
  private:
-  static constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+  static constexpr int kCaught[] = {SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT,  SIGUSR1, SIGUSR2,
+                                    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,  SIGXFSZ, SIGPWR,
+                                    SIGSTKFLT, SIGPIPE,   SIGIO,   SIGWINCH, SIGTSTP, SIGCONT};
   int read_fd_ = -1;
   int write_fd_ = -1;
   struct sigaction previous_[sizeof(kCaught) / sizeof(kCaught[0])] = {};

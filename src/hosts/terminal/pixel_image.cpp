@@ -25,7 +25,8 @@ PixelFit FitPixels(int width, int height) {
 IndexedImage ScaleRegion(const console::GraphicsScreen& screen, const PixelFit& fit, int x, int y,
                          int width, int height) {
   IndexedImage image{width, height,
-                     std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
+                                               static_cast<std::size_t>(height))};
   std::vector<int> source_x(static_cast<std::size_t>(width), -1);
   for (int i = 0; i < width; ++i) {
     const int tx = x + i - fit.left;
@@ -36,7 +37,8 @@ IndexedImage ScaleRegion(const console::GraphicsScreen& screen, const PixelFit& 
     const int ty = y + j - fit.top;
     if (ty < 0 || ty >= fit.height) continue;
     const int sy = ty * console::kPixelHeight / fit.height;
-    std::uint8_t* row = &image.pixels[static_cast<std::size_t>(j * width)];
+    std::uint8_t* row =
+        &image.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(width)];
     for (int i = 0; i < width; ++i) {
       const int sx = source_x[static_cast<std::size_t>(i)];
       if (sx >= 0) row[i] = screen.At(sx, sy);
@@ -52,7 +54,8 @@ bool Reduces(const PixelFit& fit) {
 IndexedImage ReduceRegion(const console::GraphicsScreen& screen, const PixelFit& fit, int x, int y,
                           int width, int height, const std::vector<bool>& hidden) {
   IndexedImage image{width, height,
-                     std::vector<std::uint8_t>(static_cast<std::size_t>(width * height))};
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
+                                               static_cast<std::size_t>(height))};
   // The PC pixels a terminal pixel at tx (or ty) from the fit's corner stands for.
   const auto from = [](int t, int fitted, int pc) { return t * pc / fitted; };
   const auto to = [](int t, int fitted, int pc) {
@@ -85,7 +88,8 @@ IndexedImage ReduceRegion(const console::GraphicsScreen& screen, const PixelFit&
           most = count;
         }
       }
-      image.pixels[static_cast<std::size_t>(j * width + i)] = static_cast<std::uint8_t>(chosen);
+      image.pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(chosen);
     }
   }
   return image;
@@ -157,7 +161,7 @@ std::string Base64(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string EncodeKitty(const IndexedImage& image, const std::string& control) {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width * image.height * 3));
+  std::vector<std::uint8_t> rgb(image.pixels.size() * 3);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const hosts::pc_display::Rgb& c = hosts::pc_display::kPcPalette[image.pixels[i]];
     rgb[i * 3] = c.r;

@@ -5,6 +5,7 @@
 
 #include "console/text_size.h"
 #include "console/vocabulary.h"
+#include "hosts/terminal/terminal_size.h"
 #include "hosts/terminal/text_view.h"
 
 namespace hosts::terminal {
@@ -80,6 +81,11 @@ void PixelView::Draw(const console::GraphicsScreen& screen, const console::Pixel
                      bool fresh, const TerminalGeometry& geometry, console::Nanos now,
                      TerminalWriter& writer) {
   Remember(screen);
+  // The host draws pixels only where they fit; any other geometry draws nothing.
+  if (!PixelsFit(geometry.rows, geometry.cols,
+                 CellPixels{geometry.cell_width, geometry.cell_height})) {
+    return;
+  }
   if (fresh || geometry != geometry_) {
     geometry_ = geometry;
     // Sixels scroll the screen when they reach its last row: the picture keeps out of it.

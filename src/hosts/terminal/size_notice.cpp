@@ -45,16 +45,29 @@ std::string SizeNoticeText(int cols, int rows) {
 
 std::vector<std::string> WrapToWidth(const std::string& text, int width) {
   const auto limit = static_cast<std::size_t>(width < 1 ? 1 : width);
-  std::vector<std::string> lines;
+  // The words, a size such as "80 x 25" kept as one.
+  std::vector<std::string> units;
   std::istringstream words(text);
-  std::string word;
+  const auto is_number = [](const std::string& word) {
+    return !word.empty() && word[0] >= '0' && word[0] <= '9';
+  };
+  for (std::string word; words >> word;) {
+    if (units.size() >= 2 && is_number(word) && units.back() == "x" &&
+        is_number(units[units.size() - 2])) {
+      units.pop_back();
+      units.back() += " x " + word;
+    } else {
+      units.push_back(word);
+    }
+  }
+  std::vector<std::string> lines;
   std::string line;
-  while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+  for (const std::string& unit : units) {
+    if (!line.empty() && line.size() + 1 + unit.size() > limit) {
       lines.push_back(line);
       line.clear();
     }
-    line += (line.empty() ? "" : " ") + word;
+    line += (line.empty() ? "" : " ") + unit;
   }
   if (!line.empty()) lines.push_back(line);
   for (auto& l : lines) {

@@ -15,8 +15,8 @@ std::vector<std::string> SizeNoticeParagraphs(int cols, int rows);
 // The paragraphs in one line.
 std::string SizeNoticeText(int cols, int rows);
 
-// The text broken at blanks into lines of at most `width` characters (a word longer than the
-// width gets a line of its own and is cut).
+// The text broken at blanks into lines of at most `width` characters, a size ("80 x 25")
+// never broken (a word longer than the width gets a line of its own and is cut).
 std::vector<std::string> WrapToWidth(const std::string& text, int width);
 
 // The picture of a terminal of `rows` x `cols` (both at least 1) that shows the notice for its

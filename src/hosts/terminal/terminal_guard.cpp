@@ -4,7 +4,9 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +62,28 @@ bool HasString(const char* name) {
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
 }
 
+// What a program may have left on that changes where and how the game's characters land: a
+// scroll region, origin mode, insert mode, another character set, attributes, and autowrap
+// off where the description says the terminal wraps (the host's last-cell rule counts on
+// it). The modes are the ones of every terminal whose cursor addressing is ANSI's.
+std::string PlacementResets() {
+  std::string resets;
+  const char* cup = tigetstr("cup");
+  const bool ansi =
+      cup != nullptr && cup != reinterpret_cast<char*>(-1) && std::strncmp(cup, "\033[", 2) == 0;
+  if (ansi) {
+    resets += "\033[r";      // the whole screen scrolls
+    resets += "\033[?6l";    // rows count from the screen's top
+    resets += "\033[4l";     // characters replace, not insert
+    resets += "\033(B\017";  // the ASCII set, and shifted in
+    if (tigetflag("am") > 0) resets += "\033[?7h";
+  }
+  if (HasString("rmir")) resets += tigetstr("rmir");
+  if (HasString("rmacs")) resets += tigetstr("rmacs");
+  if (HasString("sgr0")) resets += tigetstr("sgr0");
+  return resets;
+}
+
 // What a program the game ran (or a shell while the game was suspended) may have left on
 // that the game does not use: mouse reporting of every kind and focus reports where the
 // terminal reports the mouse, bracketed paste where it pastes so. Sent each time the game
@@ -72,7 +96,47 @@ std::string ModeResets() {
     }
   }
   if (HasString("BD")) resets += tigetstr("BD");  // bracketed paste off
-  return resets;
+  return resets + PlacementResets();
+}
+
+// Waits, stopped as the terminal stops a program in the background that changes its modes,
+// until the game's process group is the terminal's foreground: taking the terminal meanwhile
+// would fight the shell for it. Throws FatalError where the terminal is not the game's
+// controlling terminal (started with setsid), or cannot stop it (an orphaned background job).
+void WaitForTheForeground() {
+  if (tcgetpgrp(STDIN_FILENO) < 0 || tcgetpgrp(STDOUT_FILENO) < 0) {
+    throw console::FatalError(
+        "the terminal is not this program's controlling terminal (started with setsid?): start "
+        "it from the terminal's own shell");
+  }
+  if (tcgetpgrp(STDIN_FILENO) == getpgrp()) return;
+  // The terminal stops a background process that sets its modes, with SIGTTOU at its default
+  // and not blocked; once continued in the foreground, the call goes through.
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  struct sigaction before = {};
+  sigaction(SIGTTOU, &standard, &before);
+  sigset_t only_ttou, mask_before;
+  sigemptyset(&only_ttou);
+  sigaddset(&only_ttou, SIGTTOU);
+  sigprocmask(SIG_UNBLOCK, &only_ttou, &mask_before);
+  bool stuck = false;  // the terminal neither stops the game nor gives it the foreground
+  while (!stuck && tcgetpgrp(STDIN_FILENO) != getpgrp()) {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+      stuck = true;
+    } else if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
+      stuck = errno != EINTR;  // EIO: an orphaned job, which the terminal does not stop
+    } else {
+      stuck = tcgetpgrp(STDIN_FILENO) != getpgrp();
+    }
+  }
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  sigaction(SIGTTOU, &before, nullptr);
+  if (stuck) {
+    throw console::FatalError("the terminal is another program's: run the game in the foreground");
+  }
 }
 
 }  // namespace
@@ -81,6 +145,7 @@ TerminalGuard::TerminalGuard() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw console::FatalError("standard input and output must both be a terminal");
   }
+  WaitForTheForeground();
   type_ = Environment("TERM");
   if (type_.empty()) throw console::FatalError("cannot drive the terminal: TERM is not set");
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
@@ -89,7 +154,13 @@ TerminalGuard::TerminalGuard() {
   utf8_ = ChooseCharacterSet();
   int error = 0;
   if (setupterm(type_.c_str(), STDOUT_FILENO, &error) != OK) {
-    throw console::FatalError("cannot drive the terminal: unknown terminal type \"" + type_ + "\"");
+    throw console::FatalError("cannot drive the terminal: unknown terminal type \"" + type_ +
+                              "\"; try --window");
+  }
+  // A terminal that cannot place the cursor would show the board as one run of text.
+  if (!HasString("cup")) {
+    throw console::FatalError("cannot drive the terminal: \"" + type_ +
+                              "\" cannot place the cursor; try --window");
   }
   baud_ = BaudOf(saved_);
   alternate_screen_ = HasString("smcup");

@@ -17,6 +17,7 @@
 #include "hosts/terminal/final_screen.h"
 #include "hosts/terminal/input_reader.h"
 #include "hosts/terminal/size_notice.h"
+#include "hosts/terminal/terminal_size.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -139,22 +140,20 @@ void TerminalHost::UseAnswers(const TerminalOptions& options) {
     guard_.AddModes(writer_, on, off);
   }
   if (geometry_.cell_width <= 0 || geometry_.cell_height <= 0) {
-    if (answers_.cell_width > 0) {
-      geometry_.cell_width = answers_.cell_width;
-      geometry_.cell_height = answers_.cell_height;
-    } else if (answers_.area_width > 0) {
-      geometry_.cell_width = answers_.area_width / cols_;
-      geometry_.cell_height = answers_.area_height / rows_;
+    CellPixels cell = CellOfClaim(answers_.cell_width, answers_.cell_height);
+    if (!cell.Known()) {
+      cell = CellOfArea(answers_.area_width, answers_.area_height, claimed_cols_, claimed_rows_);
     }
-    if (geometry_.cell_width > 0 && geometry_.cell_height > 0) {
-      cell_aspect_ = static_cast<double>(geometry_.cell_height) / geometry_.cell_width;
-    }
+    geometry_.cell_width = cell.width;
+    geometry_.cell_height = cell.height;
+    if (cell.Known()) cell_aspect_ = static_cast<double>(cell.height) / cell.width;
   }
-  const bool cell_size_known = geometry_.cell_width > 0 && geometry_.cell_height > 0;
+  const bool cell_size_known =
+      PixelsFit(rows_, cols_, CellPixels{geometry_.cell_width, geometry_.cell_height});
   graphics_mode_ = ChooseGraphicsMode(options.graphics, facts_, answers_, depth_, cell_size_known);
   if (graphics_mode_ != GraphicsMode::kSymbols) {
     pixels_ = std::make_unique<PixelView>(graphics_mode_, depth_, glyphs_);
-    pixels_->LimitSixels(answers_.sixel_width, answers_.sixel_height);
+    pixels_->LimitSixels(SixelLimit(answers_.sixel_width), SixelLimit(answers_.sixel_height));
   }
 }
 
@@ -423,16 +422,36 @@ void TerminalHost::Suspend() {
 void TerminalHost::SyncSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  rows_ = size.ws_row;
-  cols_ = size.ws_col;
+  claimed_rows_ = size.ws_row;
+  claimed_cols_ = size.ws_col;
+  rows_ = DrawnRows(size.ws_row);
+  cols_ = DrawnCols(size.ws_col);
   if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
-    geometry_.cell_width = size.ws_xpixel / cols_;
-    geometry_.cell_height = size.ws_ypixel / rows_;
-    cell_aspect_ = (static_cast<double>(size.ws_ypixel) / rows_) /
-                   (static_cast<double>(size.ws_xpixel) / cols_);
+    // A pixel size that gives no sensible cell leaves the cell unknown.
+    const CellPixels cell = CellOfArea(size.ws_xpixel, size.ws_ypixel, size.ws_col, size.ws_row);
+    geometry_.cell_width = cell.width;
+    geometry_.cell_height = cell.height;
+    if (cell.Known()) {
+      cell_aspect_ = (static_cast<double>(size.ws_ypixel) / size.ws_row) /
+                     (static_cast<double>(size.ws_xpixel) / size.ws_col);
+    }
   }
   geometry_.rows = rows_;
   geometry_.cols = cols_;
+  if (pixels_ &&
+      !PixelsFit(rows_, cols_, CellPixels{geometry_.cell_width, geometry_.cell_height})) {
+    DropPixels();
+  }
+}
+
+void TerminalHost::DropPixels() {
+  if (showing_graphics_) {
+    writer_.Send(pixels_->Leave());
+    writer_.Forget();  // the symbols are drawn over whole
+  }
+  if (const console::GraphicsScreen* last = pixels_->Last()) graphics_.Remember(*last);
+  pixels_.reset();
+  graphics_mode_ = GraphicsMode::kSymbols;
 }
 
 void TerminalHost::RedrawAll() {

@@ -82,7 +82,11 @@ class TerminalHost final : public hosts::posix::PosixHost {
   // SIGHUP on (a shell that ignores it); noted as SIGHUP. Looked at a few times a second.
   void NoticeHangUp();
   void Suspend();
+  // Takes the pty's size as the host draws it (see terminal_size.h); pixels whose size stops
+  // making sense give way to symbols at once.
   void SyncSize();
+  // The graphics screen as symbols from now on.
+  void DropPixels();
   void RedrawAll();
   bool TooSmall() const { return rows_ < console::kRows || cols_ < console::kCols; }
   void ShowText(const console::TextScreen& screen, const console::ScreenDamage& damage);
@@ -128,8 +132,10 @@ class TerminalHost final : public hosts::posix::PosixHost {
   TerminalGeometry geometry_;
   CellPicture wanted_;             // what the terminal is to show
   bool showing_graphics_ = false;  // the graphics screen was presented last
-  int rows_ = console::kRows;
+  int rows_ = console::kRows;      // the cells the host draws into, within its bounds
   int cols_ = console::kCols;
+  int claimed_rows_ = console::kRows;  // the cells the pty claims
+  int claimed_cols_ = console::kCols;
   int found_rows_ = 0, found_cols_ = 0;  // the size the terminal had when it was asked to grow
   int asked_rows_ = 0, asked_cols_ = 0;  // the size it was asked for (0: not asked)
   double cell_aspect_ = 2.0;  // a cell's height over its width, from the pixel size if known

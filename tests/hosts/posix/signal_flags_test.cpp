@@ -2,6 +2,7 @@
 #include "hosts/posix/signal_flags.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,72 @@ TEST(SignalFlags, AGameContinuedBeforeItStoppedItselfDoesNotStop) {
     return 0;
   });
   EXPECT_TRUE(end.stopped);
+}
+
+}  // namespace
+}  // namespace hosts::posix
+
+namespace hosts::posix {
+namespace {
+
+constexpr int kEndingByDefault[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                    SIGXFSZ, SIGPWR,  SIGSTKFLT, SIGPIPE, SIGIO};
+
+// Every signal whose default would end the game at once is a request to end instead; after
+// the end, the game's three answer with its status and every other ends it by itself.
+TEST(SignalFlags, EverySignalThatEndsByDefaultIsARequestThenTheEnd) {
+  for (const int s : kEndingByDefault) {
+    SCOPED_TRACE(SignalName(s));
+    EXPECT_TRUE(SignalFlags::EndsByDefault(s));
+    const ChildEnd end = InChild([s] {
+      int seen = 0;
+      {
+        SignalFlags flags;
+        // Sent by another process, as kill(1) sends it.
+        const pid_t sender = fork();
+        if (sender == 0) _exit(kill(getppid(), s) == 0 ? 0 : 1);
+        while (waitpid(sender, nullptr, 0) < 0) {
+        }
+        seen = flags.Take().end_signal;
+      }
+      if (seen != s) return 1;
+      const rlimit no_core{0, 0};  // SIGQUIT's core is not wanted in the build tree
+      setrlimit(RLIMIT_CORE, &no_core);
+      SignalFlags::EndBy(s);
+      return 0;
+    });
+    const bool answered = s == SIGINT || s == SIGTERM || s == SIGHUP;
+    if (answered) {
+      ASSERT_TRUE(WIFEXITED(end.status)) << "ended by " << SignalName(WTERMSIG(end.status));
+      EXPECT_EQ(WEXITSTATUS(end.status), 0) << "no request to end";
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(end.status)) << "exit status " << WEXITSTATUS(end.status);
+      EXPECT_EQ(WTERMSIG(end.status), s);
+    }
+  }
+  for (const int s : {SIGWINCH, SIGTSTP, SIGCONT, SIGCHLD})
+    EXPECT_FALSE(SignalFlags::EndsByDefault(s));
+}
+
+// A write of the game's own past the largest file the system allows fails (and is reported
+// as a full disk is); the SIGXFSZ it raises is no request to end.
+TEST(SignalFlags, AFileSizeLimitOfTheGamesOwnWriteIsNoRequest) {
+  const ChildEnd end = InChild([] {
+    SignalFlags flags;
+    char name[] = "/tmp/tarvo-fsize-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return 2;
+    unlink(name);
+    const rlimit limit{16, 16};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    const char bytes[32] = {};
+    const bool failed = write(fd, bytes, sizeof bytes) == 16 && write(fd, bytes, 16) < 0;
+    close(fd);
+    return failed && flags.Take().end_signal == 0 ? 0 : 1;
+  });
+  ASSERT_TRUE(WIFEXITED(end.status)) << "ended by " << SignalName(WTERMSIG(end.status));
+  EXPECT_EQ(WEXITSTATUS(end.status), 0);
 }
 
 }  // namespace

@@ -98,3 +98,35 @@ TEST(SizeNotice, TheTerminalIsAskedForRowsThenColumns) {
 
 }  // namespace
 }  // namespace hosts::terminal
+
+namespace hosts::terminal {
+namespace {
+
+// The notice wraps by words, a size never broken: at 77 x 22 no line holds "22." alone.
+TEST(SizeNotice, ASizeIsNeverBrokenAcrossLines) {
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"this one is 77 x 22.", 17, {"this one is", "77 x 22."}},
+      {"at least 80 x 25; this", 12, {"at least", "80 x 25;", "this"}},
+      {"a x b", 3, {"a x", "b"}},  // not a size
+      {"x 5", 10, {"x 5"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapToWidth(c.text, c.width), c.lines) << c.text;
+
+  const CellPicture notice = SizeNoticePicture(22, 77);
+  bool size_whole = false;
+  for (int row = 0; row < notice.Rows(); ++row) {
+    std::string text = RowText(notice, row);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_NE(text, "22.");
+    size_whole = size_whole || text.find("77 x 22.") != std::string::npos;
+  }
+  EXPECT_TRUE(size_whole);
+}
+
+}  // namespace
+}  // namespace hosts::terminal
