@@ -9,8 +9,9 @@
 namespace replay {
 namespace {
 
-// The most digits of whole seconds a moment may have: a game of some thirty years.
-constexpr std::size_t kMostSecondDigits = 9;
+// The most digits of whole seconds a moment may have: a game of eleven days and more, left
+// running over a holiday, yet one that a replay in no time still plays through in seconds.
+constexpr std::size_t kMostSecondDigits = 6;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -127,7 +128,9 @@ class Reader {
     const auto nanos = point == std::string_view::npos || text.size() - point - 1 != 9
                            ? std::nullopt
                            : Number(text.substr(point + 1), 9);
-    if (!seconds || !nanos) Fail("the moment is not seconds with 9 digits after the point");
+    if (!seconds || !nanos) {
+      Fail("the moment is not seconds (at most 999999) with 9 digits after the point");
+    }
     const console::Nanos at(*seconds * 1000000000 + *nanos);
     if (at < last_) {
       Fail("moments out of order: " + std::string(text) + " comes after " + MomentText(last_));

@@ -28,7 +28,7 @@ TEST(ReplayFormatTest, EveryKeyTextSurvivesTheRoundTrip) {
     at += Nanos(1000);
   }
   text += replay::ProgramLine(at, false) + replay::MarkerLine(at, 67) +
-          replay::MarkerLine(at, std::nullopt) + replay::EndLine(Nanos(3000000000123));
+          replay::MarkerLine(at, std::nullopt) + replay::EndLine(Nanos(999999000000123));
   const replay::Recording recording = ReadRecording(text, "game.rpl");
   EXPECT_EQ(recording.start_micros, 36930250000);
   EXPECT_TRUE(recording.intro_now);
@@ -41,7 +41,7 @@ TEST(ReplayFormatTest, EveryKeyTextSurvivesTheRoundTrip) {
   EXPECT_FALSE(recording.events[keys.size()].started);
   EXPECT_EQ(recording.events[keys.size() + 1].marker, 67);
   EXPECT_EQ(recording.events[keys.size() + 2].marker, std::nullopt);
-  EXPECT_EQ(recording.end, Nanos(3000000000123));
+  EXPECT_EQ(recording.end, Nanos(999999000000123));
 }
 
 TEST(ReplayFormatTest, LinesReadAsTheFormatPageShowsThem) {
@@ -94,7 +94,11 @@ TEST(ReplayFormatTest, ABrokenFileIsOneLineNamingTheFileAndTheLine) {
       BrokenFile{"OutOfOrder", kHead + "key 2.000000000 A\nkey 1.999999999 B\n",
                  "f.rpl:5: moments out of order: 1.999999999 comes after 2.000000000"},
       BrokenFile{"ShortMoment", kHead + "key 2.5 A\n",
-                 "f.rpl:4: the moment is not seconds with 9 digits after the point"},
+                 "f.rpl:4: the moment is not seconds (at most 999999) with 9 digits after the "
+                 "point"},
+      BrokenFile{"MonthsLong", kHead + "end 1000000.000000000\n",
+                 "f.rpl:4: the moment is not seconds (at most 999999) with 9 digits after the "
+                 "point"},
       BrokenFile{"UnknownLine", kHead + "\x01\xff\xfe garbage\n",
                  "f.rpl:4: not a line of a replay: a line starts with key, program, marker "
                  "or end"},
