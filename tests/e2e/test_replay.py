@@ -61,14 +61,32 @@ def replay_headless(tarvo, work, *args):
     return result.returncode, result.stderr, time.monotonic() - started
 
 
+def snitch(tmux):
+    """F3 and yes: the secret, as the board then shows it."""
+    tmux.keys("F3")
+    wait_until("the question", lambda: prompt(tmux), tmux, LONG)
+    tmux.keys("y")
+    wait_until("the secret shown", lambda: at(tmux.lines(), 4, 16, 4).isdigit(), tmux, LONG)
+    return at(tmux.lines(), 4, 16, 4)
+
+
 def play_randomly(tmux, rng):
-    """Guesses, wrong entries, Help, Pause, Snitch and Reset in a random order, then a win."""
+    """Guesses, wrong entries, Help, Pause, Snitch and Reset in a random order, then a win.
+    A random guess is never the secret (snitched first where it is not known), so that the
+    win comes where the stream puts it."""
     actions = ["guess", "guess", "wrong", "help", "pause", "snitch", "reset"] * 2
     rng.shuffle(actions)
+    secret = None
     for action in actions:
         wait_until("the guess entry", lambda: ready(tmux), tmux, LONG)
         if action == "guess":
-            tmux.keys("".join(rng.sample("0123456789", 4)), literal=True)
+            if secret is None:
+                secret = snitch(tmux)
+                wait_until("the guess entry", lambda: ready(tmux), tmux, LONG)
+            guess = secret
+            while guess == secret:
+                guess = "".join(rng.sample("0123456789", 4))
+            tmux.keys(guess, literal=True)
             tmux.keys("Enter")
         elif action == "wrong":
             tmux.keys(rng.choice(["12", "abcd", "11223", "x"]), literal=True)
@@ -85,14 +103,13 @@ def play_randomly(tmux, rng):
         else:  # Snitch or Reset, answered at random
             tmux.keys("F3" if action == "snitch" else "F4")
             wait_until("the question", lambda: prompt(tmux), tmux, LONG)
-            tmux.keys(rng.choice(["y", "n", "Escape"]))
+            answer = rng.choice(["y", "n", "Escape"])
+            tmux.keys(answer)
+            if action == "reset" and answer == "y":
+                secret = None  # a new game, a new secret
     # The win: the secret snitched, then guessed.
     wait_until("the guess entry", lambda: ready(tmux), tmux, LONG)
-    tmux.keys("F3")
-    wait_until("the question", lambda: prompt(tmux), tmux, LONG)
-    tmux.keys("y")
-    wait_until("the secret shown", lambda: at(tmux.lines(), 4, 16, 4).isdigit(), tmux, LONG)
-    secret = at(tmux.lines(), 4, 16, 4)
+    secret = snitch(tmux)
     wait_until("the guess entry", lambda: ready(tmux), tmux, LONG)
     tmux.keys(secret, literal=True)
     tmux.keys("Enter")
