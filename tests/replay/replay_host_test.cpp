@@ -139,7 +139,7 @@ Outcome Play(const std::vector<Turn>& turns, const replay::Recording* recording,
 
 // A whole game: the intro, a name, a guess, Help, Pause, Snitch, Reset, a win, and the end.
 std::vector<Turn> WholeGame() {
-  const auto keys = [](std::vector<KeyText> k) {
+  const auto keys = [](const std::vector<KeyText>& k) {
     return [k](const rules::GameState&) { return k; };
   };
   return {
