@@ -106,11 +106,13 @@ web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its
-# canvas checked against the window host's picture drawn by the native render_screen; and a
-# replay opened as a link, to the end picture the native headless replay gives.
+# canvas checked against the window host's picture drawn by the native render_screen; then
+# played by taps alone in the browser's mobile emulation; and a replay opened as a link, to
+# the end picture the native headless replay gives.
 test-web: web configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvo_render_screen tarvo
 	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
+	/usr/bin/python3 tests/web/test_touch.py $(WEB_BUILD) $(BUILD)/tools/tarvo_render_screen
 	/usr/bin/python3 tests/web/test_replay_link.py $(WEB_BUILD) $(BUILD)/tarvo \
 	    $(BUILD)/tools/tarvo_render_screen
 

@@ -4,13 +4,18 @@
 
 Usage: test_page.py BUILD_WEB_FOLDER RENDER_SCREEN_TOOL
 
-Plays a game in the page: the intro once, the name, a guess, Help's viewer and back, F3 and
-Y, the secret to win, the greeting and the key row, Quit and another game, where the intro
-no longer shows. On the way it reads the canvas back, decodes it into the text screen's
-cells, checks their texts and colours against the game's own, and checks that the canvas is
-pixel for pixel the window host's picture of that text screen (tools/render_screen). Any
-error in the page's console fails the test. It prints what the page loaded, the time to its
-first picture, and the CPU the tab takes while the board waits, in sight and out of sight.
+Plays a game in the page: the intro once (said in the accessibility tree), the name (asked
+for there too), the browser's Ctrl+L and Ctrl+F kept from the game, leaving in mid-game that
+asks first (not on the title, not after the end), Tab out of the game to the page's button
+and back, a guess (its line with the answer in the tree's text of the screen, and said
+politely), F2 Pause (said) and a key, Help's viewer and back, F3 (its prompt said) and Y,
+the secret to win, the greeting and the key row, Quit with the last screen kept and "Play
+again" beside it, and another game, where the intro no longer shows, in that tab and in a
+new one. On the way it reads the canvas back, decodes it into the text screen's cells,
+checks their texts and colours against the game's own, and checks that the canvas is pixel
+for pixel the window host's picture of that text screen (tools/render_screen). Any error in
+the page's console fails the test. It prints what the page loaded, the time to its first
+picture, and the CPU the tab takes while the board waits, in sight and out of sight.
 
 Needs Debian's chromium, chromium-driver and python3-selenium (tools/install-deps web).
 """
@@ -121,6 +126,22 @@ LISTEN = """
     return connect.apply(this, arguments);
   };
 })();
+"""
+
+# Put before the page's own script too: every key press as it leaves the page (its key, Ctrl,
+# and whether the page held it back from the browser).
+RECORD_KEYS = """
+window.testKeys = [];
+window.addEventListener("keydown", function(event) {
+  window.testKeys.push([event.key, event.ctrlKey, event.defaultPrevented]);
+});
+"""
+
+# Whether leaving the page now (a reload, the tab closed) would ask first.
+LEAVING_ASKS = """
+const leaving = new Event("beforeunload", {cancelable: true});
+window.dispatchEvent(leaving);
+return leaving.defaultPrevented;
 """
 
 # The loudest sample of what the page plays, over `ms` milliseconds.
@@ -236,7 +257,11 @@ def check_board(page, screen, name):
 
 LAYOUT = """
 const canvas = document.getElementById("screen").getBoundingClientRect();
-const stage = document.getElementById("stage").getBoundingClientRect();
+const element = document.getElementById("stage");
+const box = element.getBoundingClientRect();
+// The stage inside its border, where the focus is seen.
+const stage = {left: box.left + element.clientLeft, top: box.top + element.clientTop,
+               width: element.clientWidth, height: element.clientHeight};
 return [canvas.left, canvas.top, canvas.width, canvas.height, stage.left, stage.top,
         stage.width, stage.height,
         getComputedStyle(document.getElementById("screen")).imageRendering,
@@ -273,13 +298,131 @@ def check_full_screen(page):
     check_layout(page, "back from full screen")
 
 
+def check_browser_keys(page):
+    """Ctrl+L and Ctrl+F stay the browser's: neither held back from it nor given to the game,
+    so a digit typed after them stands first in the entry field of an unchanged board."""
+    page.script("window.testKeys = []")
+    for letter in ("l", "f"):
+        ActionChains(page.driver).key_down(Keys.CONTROL).send_keys(letter)\
+            .key_up(Keys.CONTROL).perform()
+    page.keys("5")
+    page.wait("the digit typed after Ctrl+L and Ctrl+F",
+              lambda s: board_is_up(s) and s.text(5, 16, 2) == "5 " and s.text(8, 1, 3) == "   ")
+    pressed = page.script("return window.testKeys")
+    check(["l", True, False] in pressed and ["f", True, False] in pressed,
+          f"the page holds Ctrl+L or Ctrl+F back from the browser: {pressed}")
+    check(["5", False, True] in pressed, f"the page does not hold the digit back: {pressed}")
+    page.keys(Keys.BACKSPACE)
+    page.wait("the entry field empty again", lambda s: s.text(5, 16, 5) == " " * 5)
+
+
+def spoken(text):
+    """A text as assistive technology reads it: its words, one blank between them."""
+    return " ".join(text.split())
+
+
+class AxTree:
+    """The page's accessibility tree, as the browser gives it to assistive technology."""
+
+    def __init__(self, page):
+        nodes = page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        self.nodes = {node["nodeId"]: node for node in nodes}
+
+    @staticmethod
+    def value(node, key):
+        return (node.get(key) or {}).get("value", "")
+
+    def find(self, role, name=None):
+        return [n for n in self.nodes.values() if self.value(n, "role") == role and
+                (name is None or name in self.value(n, "name"))]
+
+    def texts_under(self, node):
+        """The names of the texts inside a node, as spoken."""
+        texts, todo = [], list(node.get("childIds", []))
+        while todo:
+            child = self.nodes.get(todo.pop(0))
+            if child is None:
+                continue
+            if self.value(child, "role") == "StaticText":
+                texts.append(spoken(self.value(child, "name")))
+            todo += child.get("childIds", [])
+        return texts
+
+    def said(self):
+        """What the log of changes holds, the newest last."""
+        logs = self.find("log", "What changed")
+        return self.texts_under(logs[0]) if logs else []
+
+    def mirror(self):
+        regions = self.find("region", "screen as text")
+        return self.texts_under(regions[0]) if regions else []
+
+
+def wait_for_tree(page, what, test):
+    """Polls the accessibility tree until test(tree) holds. Reading the tree keeps it up to
+    date in the renderer from then on, at a cost of its own; it is switched off after."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        tree = AxTree(page)
+        if test(tree):
+            page.driver.execute_cdp_cmd("Accessibility.disable", {})
+            return tree
+        if time.monotonic() > end:
+            raise Failure(f"the accessibility tree does not show {what}: the log says "
+                          f"{tree.said()}, the mirror {tree.mirror()}")
+        time.sleep(0.1)
+
+
+def check_focus_leaves(page):
+    """The stage is an application named with its keys; Tab leaves it for the page's button
+    (the game's keys are no trap), Shift+Tab comes back, and the focus is seen both ways."""
+    tree = AxTree(page)
+    check(tree.find("application", "Tab leaves the game"),
+          "the stage is no application named with its keys")
+    # The focus ring: an outline, or the stage's border, around what has the focus.
+    ring = """const style = getComputedStyle(document.activeElement);
+              return style.outlineStyle != "none" ||
+                     style.borderTopColor == "rgb(255, 255, 85)";"""
+    for shift, target, name in ((False, "full-screen", "Full screen"),
+                                (True, "stage", "Tarvolenquistramonde")):
+        chain = ActionChains(page.driver)
+        if shift:
+            chain.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        else:
+            chain.send_keys(Keys.TAB).perform()
+        end = time.monotonic() + DEADLINE
+        while page.script("return document.activeElement.id") != target:
+            check(time.monotonic() < end, f"the keyboard does not move the focus to {target}")
+            time.sleep(0.05)
+        check(page.script(ring), f"the focus on {target} is not seen")
+        wait_for_tree(page, f"the focus on {name}",
+                      lambda t: any(p["name"] == "focused" and p["value"]["value"]
+                                    for n in t.nodes.values()
+                                    if name in AxTree.value(n, "name")
+                                    for p in n.get("properties", [])))
+
+
+def check_pause_said(page):
+    """F2 pauses: the banner on the bottom row is said; any key goes on, and the key row that
+    comes back is not said."""
+    page.keys(Keys.F2)
+    paused = page.wait("the pause", lambda s: s.text(25, 37, 10) == "PAUSED....")
+    words = spoken(paused.text(25))
+    wait_for_tree(page, f"the pause {words!r} said", lambda t: t.said()[-1:] == [words])
+    page.keys(" ")
+    page.wait("the key row after the pause", lambda s: s.text(25, 3, 8) == "F1 Help ")
+    check(AxTree(page).said()[-1:] == [words], "the key row is said after the pause")
+    page.driver.execute_cdp_cmd("Accessibility.disable", {})
+
+
 def check_cursor_blinks(page):
     """The entry field's cursor (at row 5, column 16) shows and hides:
     a frame without it is a text screen, and one with it is the window host's picture of
     the text screen last read with the cursor drawn."""
     seen = set()
     last = None
-    end = time.monotonic() + 5
+    end = time.monotonic() + 12
+    reads = 0
     while time.monotonic() < end and len(seen) < 2:
         rgb = read_rgb(page.driver)
         screen = decode(rgb, page.reference.glyphs)
@@ -293,7 +436,10 @@ def check_cursor_blinks(page):
             if any(rgb == page.reference.render(last.screen_file(), cursor=(5, 16) + lines)
                    for lines in CURSOR_LINES):
                 seen.add("shown")
-        time.sleep(0.03)
+        # A read takes about as long as a blink phase on a busy machine: pauses of three lengths
+        # keep the reads from falling into the same phase again and again.
+        reads += 1
+        time.sleep((0.03, 0.08, 0.13)[reads % 3])
     check(seen == {"hidden", "shown"}, f"the cursor does not blink as drawn (seen {seen})")
 
 
@@ -332,6 +478,8 @@ def check_win(page, name, first_guess):
     page.keys(Keys.F3)
     prompt = page.wait("the snitch prompt", lambda s: s.text(25, 21, 14) == "Are you sure ?")
     check(ink_of(prompt, 25, 21, 14) == {(15, 4)}, "the prompt is not white on red")
+    words = spoken(prompt.text(25))
+    wait_for_tree(page, f"the prompt {words!r} said", lambda t: t.said()[-1:] == [words])
     page.keys("y")
     shown = page.wait("the revealed secret", lambda s: s.text(4, 16, 4).isdigit())
     secret = shown.text(4, 16, 4)
@@ -368,6 +516,37 @@ def check_win(page, name, first_guess):
     check(state == "running", f"the page's audio is {state} while the tune plays")
     loudest = page.loudest(1500)
     check(loudest > 0.1, f"the win tune is not heard: its loudest sample is {loudest:.3f}")
+    return secret
+
+
+OVERLAP = """
+const a = document.getElementById("screen").getBoundingClientRect();
+const b = arguments[0].getBoundingClientRect();
+return [b.width > 0 && b.height > 0 && b.right <= window.innerWidth &&
+        b.bottom <= window.innerHeight,
+        a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom];
+"""
+
+
+def check_end(page, name, secret):
+    """After a quit from the win screen the last screen stays on the canvas, the greeting
+    shown, the cursor not; "Play again" stands beside it, in sight, over none of it."""
+    end = time.monotonic() + DEADLINE
+    while not page.script("return document.getElementById('ended').textContent")\
+            .startswith("The game has ended."):
+        check(time.monotonic() < end, "the page does not say that the game has ended")
+        time.sleep(0.05)
+    screen = page.screen()
+    check(screen is not None, "the canvas shows no text screen after the end")
+    greeting = f"Bravooo..... {name}"
+    check(screen.text(9, 1, 31) == f" 2            {secret}          + 4" and
+          screen.text(6, 26, len(greeting)) == greeting,
+          "the win screen is not on the canvas after the end:\n" + "\n".join(screen.rows()))
+    page.matches_reference(screen, "the last screen")
+    check(not page.script(LEAVING_ASKS), "leaving the page after the end asks first")
+    again = page.driver.find_element(By.XPATH, "//button[text()='Play again']")
+    in_sight, over_canvas = page.driver.execute_script(OVERLAP, again)
+    check(in_sight and not over_canvas, "Play again is not in sight beside the last screen")
 
 
 def process_cpu(profile):
@@ -405,6 +584,8 @@ def measure_idle(page, profile, seconds=10):
     share of a core that the whole browser and the game's renderer take, and the share of
     time the page's main thread is busy in sight."""
     driver = page.driver
+    # Measured without the accessibility tree, as for a player without assistive technology.
+    driver.execute_cdp_cmd("Accessibility.disable", {})
     driver.execute_cdp_cmd("Performance.enable", {})
 
     def busy():
@@ -436,7 +617,8 @@ def run(page, server, profile, build_web):
     if help_lines and help_lines[-1] == "":
         help_lines.pop()
 
-    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LISTEN})
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": LISTEN + RECORD_KEYS})
     page.driver.get(server.url)
     first_ms = page.first_picture_ms()
     check(page.script("return Module.tarvoAudio === undefined"),
@@ -453,9 +635,12 @@ def run(page, server, profile, build_web):
         if now != intro:
             intro, since = now, time.monotonic()
     check(cells_not_text(intro, page.reference.glyphs) > 40, "the intro is no graphics screen")
+    check(not page.script(LEAVING_ASKS), "leaving the page on the title asks first")
+    wait_for_tree(page, "the title", lambda t: any("the title: F1 plays" in s for s in t.said()))
     page.keys(Keys.F1)
     page.wait("the board after the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
               deadline=30)
+    wait_for_tree(page, "the name asked for", lambda t: t.said()[-1:] == ["Your Name:"])
     name = "Ann"
     page.keys(name, Keys.ENTER)
     board = page.wait("the board with the masked secret",
@@ -463,7 +648,12 @@ def run(page, server, profile, build_web):
                       s.text(5, 3, 13) == " Your Input: ")
     check_board(page, board, name)
     check_layout(page, "the page")
+    check(page.script("return getComputedStyle(document.getElementById('touch-keys')).display")
+          == "none", "the on-screen keys show in a wide window without touch")
     check_full_screen(page)
+    check_browser_keys(page)
+    check(page.script(LEAVING_ASKS), "leaving the page in mid-game does not ask first")
+    check_focus_leaves(page)
 
     guess = "1234"
     page.keys(guess, Keys.ENTER)
@@ -472,33 +662,41 @@ def run(page, server, profile, build_web):
                       s.text(8, 29, 1) != " ")
     check(ink_of(board, 8, 15, 4) == {(15, BOARD_BG)}, "the guess is not white")
     page.matches_reference(board, "the board with a guess")
+    line = spoken(board.text(8))
+    wait_for_tree(page, f"the guess and its answer {line!r}",
+                  lambda t: line in t.mirror() and line in t.said())
     check_cursor_blinks(page)
     time.sleep(1.5)  # a second and more without sound: the page's audio rests
     state = page.script("return Module.tarvoAudio ? Module.tarvoAudio.state : 'none'")
     check(state == "suspended", f"the page's audio is {state} on the silent board")
     check(page.loudest(300) == 0, "the page plays sound on the silent board")
 
+    check_pause_said(page)
     idle = measure_idle(page, profile)
     board = page.wait("the board in sight again", board_is_up)
 
     check_help(page, board, help_lines)
-    check_win(page, name, guess)
+    secret = check_win(page, name, guess)
 
     page.keys(Keys.F2)
     page.wait("the quit prompt", lambda s: s.text(25, 21, 14) == "Are you sure ?")
     page.keys("y")
-    end = time.monotonic() + DEADLINE
-    while not page.script("return document.getElementById('notice').textContent")\
-            .startswith("The game has ended."):
-        check(time.monotonic() < end, "the page does not say that the game has ended")
-        time.sleep(0.05)
-    check(set(read_rgb(page.driver)) == {0}, "the canvas is not black after the end")
+    check_end(page, name, secret)
     page.collect_errors()
 
     # Another game: the intro showed in this browser session already.
     page.driver.find_element(By.XPATH, "//button[text()='Play again']").click()
     page.wait("the name entry without the intro", lambda s: s.text(3, 4, 12) == " Your Name: ",
               deadline=8)
+    # The marker is a session cookie, so every tab of this browser session skips the intro too,
+    # and the browser drops it when it closes.
+    marker = {c["name"]: c for c in page.driver.get_cookies()}.get("tarvo-run-marker")
+    check(marker is not None and marker["value"] == "67" and "expiry" not in marker,
+          f"the intro's marker is no session cookie holding 67: {marker}")
+    page.driver.switch_to.new_window("tab")
+    page.driver.get(server.url)
+    page.wait("the name entry without the intro in a new tab",
+              lambda s: s.text(3, 4, 12) == " Your Name: ", deadline=8)
     page.collect_errors()
     check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
 

@@ -74,7 +74,7 @@ def main():
         while not same_picture(cells(read_rgb(driver), reference.glyphs), expected):
             check(time.monotonic() < end, "the page never showed the replay's end picture")
             time.sleep(0.05)
-        while not driver.execute_script("return document.getElementById('notice').textContent")\
+        while not driver.execute_script("return document.getElementById('ended').textContent")\
                 .startswith("The game has ended."):
             check(time.monotonic() < end, "the page does not say that the replay ended")
             time.sleep(0.05)

@@ -98,15 +98,20 @@ std::optional<console::KeyText> KeyFromBrowser(const BrowserKey& press) {
 
 bool HeldFromBrowser(const BrowserKey& press) {
   if (CommandFor(press) != PageCommand::kNone) return true;
-  if (press.ctrl || press.meta) return false;
+  if (press.meta) return false;
   const auto key = KeyFromBrowser(press);
+  if (!key) return false;
+  // Ctrl and Alt together are AltGr typing: the typed character is the game's.
+  if (press.ctrl && press.alt) return OneCodePoint(press.key).has_value();
+  if (press.ctrl) return false;
   // Alt+1 to Alt+4 are F1 to F4: the game's, not the browser's tab switching. The other Alt
   // presses stay the browser's and the system's.
-  if (press.alt)
-    return key && console::FunctionKeyNumber(*key) >= 1 && console::FunctionKeyNumber(*key) <= 4;
-  const int n = FunctionKeyIn(press.key);
-  if (n == 5 || n == 11 || n == 12) return false;
-  return key.has_value();
+  const int function_key = console::FunctionKeyNumber(*key);
+  if (press.alt) return function_key >= 1 && function_key <= 4;
+  // The game reads F1 to F4 only; F5 to F12 are the browser's (reload, focus, full screen,
+  // its tools). Tab does nothing in the game: it moves the focus on, out of the game.
+  if (FunctionKeyIn(press.key) != 0) return function_key >= 1 && function_key <= 4;
+  return press.key != "Tab";
 }
 
 }  // namespace hosts::web

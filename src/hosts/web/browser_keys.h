@@ -39,12 +39,14 @@ PageCommand CommandFor(const BrowserKey& press);
 // had not).
 std::optional<console::KeyText> KeyFromBrowser(const BrowserKey& press);
 
-// Whether the browser's own use of the press is held back while the game has the focus: the
-// keys the game reads (F1 to F4 and Esc among them, Backspace and Tab, which would leave the
-// page or the game), the typed characters, and Alt+1 to Alt+4, the second way to press F1 to
-// F4. Presses with Ctrl or Meta and the other ones with Alt (the browser's and the system's
-// shortcuts), F5 (reload), F11 (the browser's full screen) and F12 (its tools) stay the
-// browser's; the game still gets what they mean to it.
+// Whether a press is the game's (or the page's) rather than the browser's. The game's are held
+// back from the browser while the game has the focus: the keys the game reads (F1 to F4, with
+// Shift too, Esc, Enter, Backspace, the cursor and editing keys), the typed characters, AltGr
+// typing (Ctrl and Alt together with a character), Alt+1 to Alt+4, the second way to press
+// F1 to F4, and Alt+Enter. Every other press stays the browser's and is not given to the game:
+// presses with Ctrl or Meta and the other ones with Alt (the browser's and the system's
+// shortcuts: Ctrl+L, Ctrl+F, Ctrl+R ...), F5 to F12 (reload, full screen, its tools), and Tab,
+// which does nothing in the game and moves the focus on, out of the game.
 bool HeldFromBrowser(const BrowserKey& press);
 
 }  // namespace hosts::web

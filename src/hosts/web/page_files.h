@@ -14,8 +14,8 @@
 namespace hosts::web {
 
 // The page's files: the screen file lives in the page's memory for as long as the page runs
-// (a page has no folder of its own to write to), and the once-per-boot marker in the
-// browser's session storage.
+// (a page has no folder of its own to write to), and the once-per-boot marker in a session
+// cookie, for the browser session (SessionMarker).
 class PageFiles final : public console::FileStore {
  public:
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) override;

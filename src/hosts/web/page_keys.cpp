@@ -29,12 +29,13 @@ PageKeys::PageKeys(std::function<void(console::KeyText)> on_key,
 PageKeys::~PageKeys() { emscripten_set_keydown_callback(kStage, nullptr, EM_TRUE, nullptr); }
 
 bool PageKeys::Pressed(const BrowserKey& press) {
+  if (!HeldFromBrowser(press)) return false;  // the browser's: not the game's too
   if (const PageCommand command = CommandFor(press); command != PageCommand::kNone) {
     on_command_(command);
   } else if (auto key = KeyFromBrowser(press)) {
     on_key_(std::move(*key));
   }
-  return HeldFromBrowser(press);
+  return true;
 }
 
 }  // namespace hosts::web

@@ -10,8 +10,9 @@ namespace hosts::web {
 
 // The keyboard of the page: the key presses made while the stage (the element with id
 // "stage", which holds the canvas) has the focus, as the PC's key texts (KeyFromBrowser),
-// handed to `on_key` as they come; Alt+Enter goes to `on_command`. The browser's own use of a
-// press is held back as HeldFromBrowser says. Listens for as long as it lives.
+// handed to `on_key` as they come; Alt+Enter goes to `on_command`. A press is either the game's,
+// held back from the browser, or the browser's, not given to the game (HeldFromBrowser). Listens
+// for as long as it lives.
 class PageKeys {
  public:
   PageKeys(std::function<void(console::KeyText)> on_key,

@@ -11,6 +11,7 @@
 #include "hosts/posix/local_time.h"
 #include "hosts/web/help_viewer.h"
 #include "hosts/web/page_wait.h"
+#include "hosts/web/screen_text.h"
 
 namespace hosts::web {
 namespace {
@@ -27,6 +28,22 @@ EM_JS(void, tarvo_page_full_screen, (), {
 EM_JS(void, tarvo_page_ended, (const char* words), {
   if (Module["tarvoEnded"]) Module["tarvoEnded"](UTF8ToString(words));
 });
+
+// The game is under way (from the first key the player gives it on a text screen, so not on
+// the title) or over: a reload or closing the tab asks first only while it is under way.
+EM_JS(void, tarvo_page_in_game, (int playing), {
+  if (Module["tarvoInGame"]) Module["tarvoInGame"](playing != 0);
+});
+
+// What the screen shows, for the page's text mirror: the text screen's lines, or none on
+// the graphics screen (the title).
+EM_JS(void, tarvo_page_screen_text, (const char* lines, int graphics), {
+  if (Module["tarvoScreenText"]) Module["tarvoScreenText"](graphics ? null : UTF8ToString(lines));
+});
+
+void TellScreenText(const console::TextScreen& screen) {
+  tarvo_page_screen_text(web::ScreenText(screen).c_str(), 0);
+}
 
 // The help text of the viewer's file as lines, or a line saying why it cannot be shown.
 std::vector<std::string> ViewerLines(const std::string& name) {
@@ -76,17 +93,23 @@ void WebHost::Present(const console::TextScreen& screen, const console::ScreenDa
   text_ = screen;
   text_rendered_.fill(false);
   Draw();
+  TellScreenText(screen);
 }
 
 void WebHost::Present(const console::GraphicsScreen& screen, const console::PixelDamage&) {
   text_.reset();
   hosts::pc_display::RenderGraphics(screen, graphics_picture_);
   Draw();
+  tarvo_page_screen_text("", 1);
 }
 
 // --- keys ---------------------------------------------------------------------------------
 
 void WebHost::KeyArrived(console::KeyText key) {
+  if (text_ && !in_game_ && !ended_) {
+    in_game_ = true;
+    tarvo_page_in_game(1);
+  }
   if (viewer_open_) {
     if (viewer_keys_.size() < kMostViewerKeys) viewer_keys_.push_back(std::move(key));
   } else if (keyboard_ != nullptr) {
@@ -131,6 +154,7 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
     hosts::pc_display::PcPicture picture;
     hosts::pc_display::RenderText(viewer.Screen(), hosts::pc_display::BlinkPhase{}, picture);
     canvas_.Show(picture);
+    TellScreenText(viewer.Screen());
     while (viewer_keys_.empty()) web::SleepFor(kViewerWait);
     while (open && !viewer_keys_.empty()) {
       open = viewer.Press(viewer_keys_.front());
@@ -145,8 +169,11 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
 }
 
 void WebHost::Ended(const std::string& words) {
-  text_.reset();
-  canvas_.Clear();
+  // The last screen stays, still: its cells shown, the cursor of the ended game not.
+  if (text_) canvas_.Show(TextPicture(hosts::pc_display::BlinkPhase{true, false}));
+  in_game_ = false;
+  ended_ = true;
+  tarvo_page_in_game(0);
   tarvo_page_ended(words.c_str());
 }
 

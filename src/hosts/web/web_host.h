@@ -21,7 +21,9 @@ namespace hosts::web {
 // blinking cells and the blinking cursor at the PC's rates (not drawn while the page is out
 // of sight), keys from the page's keyboard as the PC's key texts, the browser's clock, and
 // the game's waits as the browser's own waiting (SleepFor). Help's viewer is shown in the
-// page; the once-per-boot marker is kept for the browser session.
+// page; the once-per-boot marker is kept for the browser session. Each text screen shown (the
+// help viewer's too) goes to the page's text mirror for assistive technology as its lines
+// (ScreenText); the page is told when the game is under way, so that leaving it asks first.
 class WebHost final : public console::Host, public console::TimeSource {
  public:
   WebHost();
@@ -55,8 +57,9 @@ class WebHost final : public console::Host, public console::TimeSource {
   void WaitUntil(console::Nanos deadline, WaitFor why) override;
   double HostTimeOfDay() const override;
 
-  // The game is over: the canvas goes black and the page says so, with `words` (a reason
-  // the game stopped) when not empty, and offers another game.
+  // The game is over: the last screen stays on the canvas (a text screen with its blinking
+  // cells shown and no cursor), and the page says so beside it, with `words` (a reason the
+  // game stopped) when not empty, and offers another game.
   void Ended(const std::string& words);
 
  private:
@@ -76,6 +79,8 @@ class WebHost final : public console::Host, public console::TimeSource {
   bool key_arrived_ = false;                  // a key was pressed since the last wait began
   std::deque<console::KeyText> viewer_keys_;  // for the help viewer while it is open
   bool viewer_open_ = false;
+  bool in_game_ = false;  // the player gave the game a key on a text screen, and it goes on
+  bool ended_ = false;
   web::PageKeys page_keys_;
   std::optional<console::TextScreen> text_;  // the text screen shown; none while graphics are shown
   // The pictures of text_ in the four blink phases (cells shown or not, cursor shown or not),

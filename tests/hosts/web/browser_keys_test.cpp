@@ -124,8 +124,11 @@ TEST(HeldFromBrowser, TheGamesKeysButNotTheBrowsersShortcuts) {
       {"F4", 0, true},
       {"Escape", 0, true},
       {"Backspace", 0, true},
-      {"Tab", 0, true},
-      {"Tab", kShift, true},
+      {"Enter", 0, true},
+      {"ArrowLeft", kShift, true},
+      // Tab does nothing in the game: it moves the focus out of it.
+      {"Tab", 0, false},
+      {"Tab", kShift, false},
       {"F1", kShift, true},
       {"a", 0, true},
       {"7", 0, true},
@@ -135,6 +138,17 @@ TEST(HeldFromBrowser, TheGamesKeysButNotTheBrowsersShortcuts) {
       {"F11", 0, false},
       {"F12", 0, false},
       {"r", kCtrl, false},
+      {"l", kCtrl, false},  // the browser's address bar, not the game's form feed
+      {"f", kCtrl, false},
+      {"h", kCtrl, false},
+      {"F1", kCtrl, false},
+      {"ArrowLeft", kCtrl, false},
+      {"F6", 0, false},
+      {"F10", 0, false},
+      {"F5", kShift, false},
+      {"@", kCtrl | kAlt, true},  // AltGr typing
+      {"\xC3\xA9", kCtrl | kAlt, true},
+      {"F1", kCtrl | kAlt, false},
       {"F4", kAlt, false},
       {"ArrowLeft", kAlt, false},
       {"c", kMeta, false},
@@ -146,7 +160,7 @@ TEST(HeldFromBrowser, TheGamesKeysButNotTheBrowsersShortcuts) {
       {"F4", kShift, true},
       {"5", kAlt, false},
       {"a", kAlt, false},
-      {"1", kAlt | kCtrl, false},
+      {"1", kAlt | kCtrl, true},  // AltGr typing, not Alt+1
   };
   for (const Held& c : cases) {
     EXPECT_EQ(HeldFromBrowser(Press(c.key, c.mods)), c.held) << c.key << " mods " << c.mods;

@@ -20,6 +20,7 @@
     canvas.style.width = width / ratio + "px";
     canvas.style.height = height / ratio + "px";
   }
+  Module["tarvoLayout"] = layout;
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);
   layout();
@@ -54,15 +55,27 @@
     showHint();
     fullScreenButton.hidden = true;
     if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
-    notice.textContent = words ? "The game stopped: " + words + " " : "The game has ended. ";
+    // The last screen stays on the canvas; the words and the button go beside it.
+    var ended = document.getElementById("ended");
+    ended.textContent = words ? "The game stopped: " + words + " " : "The game has ended. ";
     var again = document.createElement("button");
     again.type = "button";
     again.textContent = "Play again";
     again.addEventListener("click", function() { window.location.reload(); });
-    notice.appendChild(again);
+    ended.appendChild(again);
     again.focus();
     if (words) console.error("tarvo: " + words);
   };
+
+  // A reload or closing the tab while the game is under way asks first; on the title and
+  // after the end it does not.
+  var inGame = false;
+  Module["tarvoInGame"] = function(playing) { inGame = playing; };
+  window.addEventListener("beforeunload", function(event) {
+    if (!inGame) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
 
   Module["onAbort"] = function(what) {
     running = false;
