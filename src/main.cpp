@@ -19,14 +19,23 @@
 #include "flow/game.h"
 #include "hosts/audio/output.h"
 #include "hosts/audio/wav_recorder.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/posix/line_file.h"
 #include "hosts/posix/signal_flags.h"
+#include "hosts/posix/whole_file.h"
 #include "hosts/terminal/terminal_host.h"
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_host.h"
+#include "replay/recording.h"
+#include "replay/replay_host.h"
+#include "replay/replay_reader.h"
 #include "rules/game_state.h"
 
 namespace {
+
+// A recorded game and its replay must wait for the sound alike.
+static_assert(hosts::audio::kWakeLead == replay::kWakeLead);
 
 // Puts the folder of this program first on the PATH, so that the command interpreter finds
 // the help viewer kavro that was installed (or built) beside the game, whatever the PATH
@@ -60,6 +69,14 @@ std::string ToldLines(const std::string& words) {
   return told;
 }
 
+// The game of a replay file, read whole (never waiting on what is no plain file). Throws
+// FatalError with one line naming the file, and the line at fault.
+replay::Recording ReadReplayFile(const std::string& path) {
+  const std::vector<std::uint8_t> bytes =
+      hosts::posix::ReadWholeFile(path, replay::kLargestReplay + 1);
+  return replay::ReadRecording(std::string(bytes.begin(), bytes.end()), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +103,12 @@ int main(int argc, char** argv) {
   // that cannot be used is refused while the player can read why.
   std::optional<hosts::window::PendingScreenshot> screenshot;
   std::unique_ptr<hosts::audio::WavRecorder> recorder;
+  std::optional<replay::Recording> recording;
+  std::optional<hosts::posix::LineFile> record_file;
   try {
+    // The replay is read before the recording is opened: the two may name one file.
+    if (!options.replay.replay_file.empty()) recording = ReadReplayFile(options.replay.replay_file);
+    if (!options.replay.record_file.empty()) record_file.emplace(options.replay.record_file);
     if (!options.window.screenshot.empty()) screenshot.emplace(options.window.screenshot);
     if (!options.sound.wav_file.empty()) {
       recorder = std::make_unique<hosts::audio::WavRecorder>(options.sound.wav_file);
@@ -99,21 +121,47 @@ int main(int argc, char** argv) {
   std::string fatal;
   std::string sound_words;       // "sound is off", a failed recording: read after the game
   std::string screenshot_words;  // a screenshot that could not be written
+  std::string record_words;      // a recording of the game that stopped early
   bool recording_failed = false;
   int signal_number = 0;
   try {
+    // A replay with neither a terminal nor a window to show it on runs in no time.
+    const bool headless = recording && !options.window.window && isatty(STDIN_FILENO) == 0 &&
+                          isatty(STDOUT_FILENO) == 0;
     std::unique_ptr<hosts::terminal::TerminalHost> terminal;
     std::unique_ptr<hosts::window::WindowHost> window;
-    if (options.window.window) {
+    std::unique_ptr<hosts::headless::HeadlessHost> no_screen;
+    if (headless) {
+      no_screen = std::make_unique<hosts::headless::HeadlessHost>();
+    } else if (options.window.window) {
       window = std::make_unique<hosts::window::WindowHost>(options.window.scale);
     } else {
       terminal = std::make_unique<hosts::terminal::TerminalHost>(options.terminal);
     }
-    console::Console con(window ? static_cast<console::Host&>(*window) : *terminal);
-    const auto sound = hosts::audio::OpenOutput(options.sound, con.Speaker(), std::move(recorder));
+    console::Host& shown = no_screen ? static_cast<console::Host&>(*no_screen)
+                           : window  ? static_cast<console::Host&>(*window)
+                                     : *terminal;
+    // A recorded or replayed game runs on the game's own clock, in front of the host.
+    std::unique_ptr<replay::ReplayHost> replay_host;
+    if (recording || record_file) {
+      replay::ReplayHost::Settings settings;
+      settings.recording = recording ? &*recording : nullptr;
+      settings.paced = !headless;
+      settings.speed = options.replay.speed;
+      settings.run_viewer = options.replay.run_viewer;
+      if (record_file) settings.record = [&](std::string_view text) { record_file->Write(text); };
+      replay_host = std::make_unique<replay::ReplayHost>(shown, settings, options.start.intro_now);
+    }
+    console::Console con(replay_host ? *replay_host : shown);
+    hosts::audio::SoundOptions sound_options = options.sound;
+    // Sound out of the recorded time would not be the game's: none in no time or faster.
+    if (headless || (recording && options.replay.speed != 1)) sound_options.mute = true;
+    const auto sound = hosts::audio::OpenOutput(sound_options, con.Speaker(), std::move(recorder));
+    flow::StartOptions start = options.start;
+    if (recording) start.intro_now = recording->intro_now;
     rules::GameState game;
     try {
-      flow::RunGame(con, game, options.start);
+      flow::RunGame(con, game, start);
       con.Shutdown();
     } catch (const console::EndRequest& end) {
       signal_number = end.Signal();
@@ -126,6 +174,10 @@ int main(int argc, char** argv) {
       // No fault of any kind leaves with the terminal taken: it is told like a fatal error.
       fatal = std::string("unexpected failure: ") + error.what();
       if (terminal) terminal->SkipFinalScreen();
+    }
+    if (replay_host) {
+      replay_host->Finish();
+      record_words = replay_host->RecordingTrouble();
     }
     if (screenshot) screenshot->Take(con);
     sound_words = sound->Close();
@@ -144,6 +196,10 @@ int main(int argc, char** argv) {
   if (screenshot) screenshot_words = screenshot->Write();
   std::fputs(ToldLines(sound_words).c_str(), stderr);
   if (!screenshot_words.empty()) std::fprintf(stderr, "tarvo: %s\n", screenshot_words.c_str());
+  if (record_file && record_words.empty() && record_file->Close() != 0) {
+    record_words = "the recording of the game may be incomplete: " + record_file->Path();
+  }
+  if (!record_words.empty()) std::fprintf(stderr, "tarvo: %s\n", record_words.c_str());
   if (!fatal.empty()) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());
     return 1;
@@ -154,5 +210,5 @@ int main(int argc, char** argv) {
     hosts::posix::SignalFlags::EndBy(signal_number);
     return 128 + signal_number;
   }
-  return recording_failed || !screenshot_words.empty() ? 1 : 0;
+  return recording_failed || !screenshot_words.empty() || !record_words.empty() ? 1 : 0;
 }

@@ -71,6 +71,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       if (taken->empty()) continue;
       return Refused(*taken);
     }
+    if (const auto taken = replay::TakeReplayOption(argc, argv, i, options.replay)) {
+      if (taken->empty()) continue;
+      return Refused(*taken);
+    }
     if (arg == "--intro") {
       options.start.intro_now = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -88,12 +92,18 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   if (options.window.scale_given && !options.window.window) {
     return Refused("--scale applies to the window only: add --window");
   }
+  if (options.replay.speed_given && options.replay.replay_file.empty()) {
+    return Refused("--replay-speed applies to a replay only: add --replay FILE");
+  }
+  if (options.replay.run_viewer && options.replay.replay_file.empty()) {
+    return Refused("--replay-viewer applies to a replay only: add --replay FILE");
+  }
   return line;
 }
 
 std::string UsageText() {
   return std::string(kUsageStart) + hosts::window::kWindowUsage + hosts::audio::kSoundUsage +
-         hosts::terminal::kTerminalUsage + kUsageEnd;
+         hosts::terminal::kTerminalUsage + replay::kReplayUsage + kUsageEnd;
 }
 
 std::string VersionText() {

@@ -8,6 +8,7 @@
 #include "hosts/audio/sound_options.h"
 #include "hosts/terminal/terminal_options.h"
 #include "hosts/window/window_options.h"
+#include "replay/replay_options.h"
 
 namespace command_line {
 
@@ -17,6 +18,7 @@ struct Options {
   hosts::window::WindowOptions window;
   hosts::terminal::TerminalOptions terminal;
   flow::StartOptions start;
+  replay::ReplayOptions replay;
 };
 
 // What the program does after reading its command line.

@@ -22,7 +22,8 @@ from tmux_session import cases_main, check  # noqa: E402
 
 WIDEST = 79
 TARVO_OPTIONS = ["--intro", "--window", "--scale=MODE", "--screenshot FILE", "--wav FILE",
-                 "--mute", "--help", "--version"]
+                 "--mute", "--record FILE", "--replay FILE", "--replay-speed=N",
+                 "--replay-viewer", "--help", "--version"]
 
 
 def run(program, *args, cwd=None):

@@ -60,14 +60,15 @@ RULES = {
     "rules": ({"console", "rules"}, MODEL_HEADERS),
     "screens": ({"console", "rules", "screens"}, MODEL_HEADERS),
     "flow": (GAME, MODEL_HEADERS),
-    "command_line": (GAME | {"command_line", "about.h"}, PRINTING_HEADERS),
+    "command_line": (GAME | {"command_line", "replay", "about.h"}, PRINTING_HEADERS),
+    "replay": ({"console", "replay"}, MODEL_HEADERS),
     "kavro": ({"kavro", "about.h"}, ANY_HEADER),
     **{host: (HOST_SEES | {host}, ANY_HEADER) for host in HOSTS},
     **{part: (allowed, ANY_HEADER) for part, allowed in SHARED.items()},
 }
 # What single files may include beyond their folder's rule.
 FILE_EXTRAS = {
-    "hosts/web/web_main.cpp": GAME,  # the page's main: it runs the game
+    "hosts/web/web_main.cpp": GAME | {"replay"},  # the page's main: it runs the game
     "hosts/web/help_viewer.h": {"kavro"},  # the page's help viewer scrolls as kavro does
     "hosts/web/help_viewer.cpp": {"kavro"},
 }
