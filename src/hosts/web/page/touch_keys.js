@@ -48,7 +48,8 @@
   });
 
   // With the keys shown, the stage is as wide as the screen allows at 4:3, with room left
-  // for the keys below it (portrait) or beside it (landscape); page.js fits the picture in,
+  // for the keys below it (portrait) or beside it, with the bar under them (landscape);
+  // page.js fits the picture in,
   // inside the stage's border (where the focus is seen).
   function layout() {
     var edge = stage.offsetWidth - stage.clientWidth;  // the border, both sides
@@ -56,7 +57,7 @@
       stage.style.width = "";
       stage.style.height = "";
     } else if (window.innerWidth > window.innerHeight) {
-      var height = window.innerHeight - bar.offsetHeight;
+      var height = window.innerHeight;  // the bar stands under the keys
       var width = Math.floor((height - edge) * 4 / 3) + edge;
       stage.style.height = height + "px";
       width = Math.max(edge + 4, Math.min(width, window.innerWidth - KEYS_WIDTH));
