@@ -12,7 +12,9 @@ DeviceKeeper::DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock,
       clock_(clock),
       timing_(timing),
       player_(device_->SampleRate(), SquareWave::Shape::kSmooth, volume,
-              [clock] { return clock.Now(); }) {}
+              [clock] { return clock.Now(); }) {
+  player_.AllowForSettling(device_->Settling());
+}
 
 std::unique_ptr<DeviceKeeper> DeviceKeeper::Open(std::unique_ptr<AudioDevice> device,
                                                  GameClock clock, float volume, Timing timing,

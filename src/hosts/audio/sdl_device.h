@@ -33,6 +33,11 @@ class SdlDevice final : public AudioDevice {
   SdlDevice& operator=(const SdlDevice&) = delete;
 
   int SampleRate() const override { return kSampleRate; }
+  // One buffer: a server that runs its own cycles (PipeWire's is 10.7 ms against the
+  // 10 ms buffer) asks at a pace that shows only over a few cycles.
+  console::Nanos Settling() const override {
+    return console::Nanos(std::int64_t{buffer_frames_} * 1'000'000'000 / kSampleRate);
+  }
   bool Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) override;
   void Close() override;
 

@@ -98,6 +98,11 @@ std::optional<console::Nanos> StreamPlayer::LastRequest() {
   return last_request_;
 }
 
+void StreamPlayer::AllowForSettling(console::Nanos allowance) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  settling_ = allowance;
+}
+
 int StreamPlayer::Dropouts() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return dropouts_;
@@ -140,7 +145,11 @@ bool StreamPlayer::Align(console::Nanos now, std::size_t count) {
     // by the next request, which does set the pace.
     aligned_ = true;
     sounded_ = false;
-    delay_ = period + kJitterMargin;
+    // Until the pace is known the line allows for requests that come up to `settling_`
+    // earlier than the first ones did (a server that asks in whole cycles of its own, or filled its
+    // buffer in a burst as the stream started): a sound is then a little late rather than
+    // early, and is brought to its place when the settling ends.
+    delay_ = period + kJitterMargin + settling_;
     line_time_ = now - delay_ - period;
     line_sample_ = cursor_;
     earliest_ = earliest_before_ = kUnknownLead;
@@ -160,6 +169,7 @@ bool StreamPlayer::Align(console::Nanos now, std::size_t count) {
     earliest_before_ = earliest_;
     earliest_ = ahead;
   }
+  if (buffers_ == kSettleBuffers) delay_ = period + kJitterMargin;  // the pace is known
   const console::Nanos least = std::min(earliest_, earliest_before_);
   if (!sounded_) {
     // Nothing heard yet in this session: the line may follow the device freely.
@@ -187,9 +197,12 @@ void StreamPlayer::FollowSlip(console::Nanos ahead) {
   if (late <= kSlipTolerance) return;
   // Every request of the window came late: the device plays each sample later than the line
   // says by `late`. The line follows it, so that the next run starts in its place; the run
-  // sounding now keeps its samples and catches up in its rests (Place).
-  // The first windows of a session see its pace settle, which is no dropout.
-  if (heard && late >= kDropout && buffers_ > 2 * kSlipBuffers) ++dropouts_;
+  // sounding now keeps its samples and catches up in its next rests (Place).
+  // On a device that settles, the first windows of a session see its pace found, which is
+  // no dropout.
+  const bool settled =
+      settling_ == console::Nanos(0) || buffers_ > kSettleBuffers + 2 * kSlipBuffers;
+  if (heard && late >= kDropout && settled) ++dropouts_;
   line_time_ += late;
   if (head_placed_ && cursor_ < head_start_ && entries_.front().run_ticks == 0) {
     // A run placed but not begun yet: placed again on the new line.
@@ -212,11 +225,12 @@ bool StreamPlayer::Place(const console::ScheduledEntry& head) {
     mend_ = 0;
     joined_run_ = head.run_ticks != 0;
   } else if (head.entry.frequency == 0 && mend_ > 0) {
-    // A rest in a run that lags behind a dropout: the rest is shortened by as much as it
-    // lasts, so that the notes after it are in their places again.
+    // A rest in a run that lags behind a dropout: the rest is shortened, by at most half
+    // its length so that the notes around it stay apart, and the notes after it are in
+    // their places again (after a few rests, where one is not enough).
     const std::int64_t rest = TicksToSamples(head.run_ticks + head.entry.ticks, rate_) -
                               TicksToSamples(head.run_ticks, rate_);
-    const std::int64_t made_up = std::min(mend_, rest);
+    const std::int64_t made_up = std::min(mend_, rest / 2);
     run_origin_ -= made_up;
     mend_ -= made_up;
     head_start_ = std::max(cursor_, run_origin_ + TicksToSamples(head.run_ticks, rate_));

@@ -27,7 +27,7 @@ namespace hosts::audio {
 // that stalled or runs at a slightly other rate keeps a steady delay. A dropout (the device
 // ran dry and asks later from then on) is mended rather than carried: the line follows the
 // device at once, the run that was playing keeps its pace and makes up the time in its next
-// rest, and the next run starts at its place again.
+// rests (each shortened by at most half), and the next run starts at its place again.
 class StreamPlayer final : public console::SoundSink {
  public:
   using Clock = std::function<console::Nanos()>;  // the game's time; callable from both threads
@@ -45,6 +45,8 @@ class StreamPlayer final : public console::SoundSink {
   // than kSlipTolerance has slipped (it ran dry, or its clock is slow): the line follows it.
   static constexpr std::int64_t kSlipBuffers = 8;
   static constexpr console::Nanos kSlipTolerance = std::chrono::milliseconds(1);
+  // A session's first buffers, while its pace settles.
+  static constexpr std::int64_t kSettleBuffers = 2 * kSlipBuffers;
   // A slip of at least this much at once is a dropout, heard as a gap; less is drift.
   static constexpr console::Nanos kDropout = std::chrono::milliseconds(2);
 
@@ -60,6 +62,13 @@ class StreamPlayer final : public console::SoundSink {
   void BeginSession();
   // The device was closed: until the next session, entries are dropped as they end.
   void EndSession();
+
+  // A device whose first requests of a session may come up to `allowance` later than its
+  // steady pace (a sound server that asks in cycles of its own, or fills its buffer in a
+  // burst as a stream starts): for a session's first kSettleBuffers the line allows for
+  // that, so that a sound is a little late rather than early until the pace is known, and
+  // then comes to its place. None by default.
+  void AllowForSettling(console::Nanos allowance);
 
   // Device's thread: the whole of one device buffer, `count` samples, -1 to 1.
   void Render(float* out, std::size_t count);
@@ -111,6 +120,7 @@ class StreamPlayer final : public console::SoundSink {
   std::int64_t recent_buffers_ = 0;    // buffers in it
   bool heard_recently_ = false;        // something sounded in it
   int dropouts_ = 0;
+  console::Nanos settling_{0};
   std::optional<console::Nanos> last_request_;
   std::int64_t mend_ = 0;     // samples the sounding run lags behind the line
   bool head_placed_ = false;  // the head entry's samples are known

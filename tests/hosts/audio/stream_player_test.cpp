@@ -228,6 +228,24 @@ TEST_F(StreamPlayerOnADeviceThatDropsOut, ATuneMakesUpADropoutInItsNextRest) {
   EXPECT_EQ(player.Dropouts(), 1);
 }
 
+TEST_F(StreamPlayerOnADeviceThatDropsOut, ALongDropoutIsMadeUpOverRestsEachKeptHalf) {
+  const console::Nanos dropout = milliseconds(25);  // 200 samples; each rest is 274
+  const Stretches heard = Play(40, 5, dropout, [&](int k) {
+    if (k != 0) return;
+    Queue(console::Nanos(0), Entry(1000, 250, console::Nanos(0), 0));
+    Queue(console::Nanos(0), Entry(0, 20, console::Nanos(0), 250));
+    Queue(console::Nanos(0), Entry(1500, 50, console::Nanos(0), 270));
+    Queue(console::Nanos(0), Entry(0, 20, console::Nanos(0), 320));
+    Queue(console::Nanos(0), Entry(1000, 50, console::Nanos(0), 340));
+  });
+  ASSERT_EQ(heard.size(), 3u);
+  const std::int64_t start = Place(console::Nanos(0));
+  const std::int64_t half_rest = (Samples(270) - Samples(250)) / 2;
+  EXPECT_EQ(heard[1].first, start + Samples(270) - half_rest);
+  EXPECT_EQ(heard[2].first, start + Samples(340) - 200);
+  EXPECT_EQ(heard[2].second, start + Samples(390) - 200);
+}
+
 TEST_F(StreamPlayerOnADeviceThatDropsOut, RequestsThatComeLateWhileSilentAreNoDropout) {
   // Long after a sound, the device's pace moves by the same 5 ms: nothing was heard in the
   // meantime, so nothing dropped out; the next sound is still in its place.
