@@ -58,7 +58,22 @@ def kill_process(process):
         process.wait(timeout=5)
 
 
-class PulseServer:
+class PrivateServer:
+    """A server of the tests' own, used in a with-statement: started at its beginning,
+    stopped at its end whatever happens, and its folder removed when it made one."""
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.own_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+
+class PulseServer(PrivateServer):
     """pulseaudio in user mode with one null sink "tarvo" (48 kHz mono) and the native
     protocol on a socket in a private folder, so that it needs no session, no D-Bus and no
     sound card, and works as root. Use it in a with-statement: it is stopped at the end
@@ -165,18 +180,9 @@ class PulseServer:
         except OSError:
             pass
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        if self.own_folder:
-            shutil.rmtree(self.folder, ignore_errors=True)
-        return False
 
 
-class PipeWireServer:
+class PipeWireServer(PrivateServer):
     """A private PipeWire as a desktop runs it, with nothing of the machine's own: a D-Bus
     session bus, pipewire, wireplumber (the session manager, which links streams to the
     sink) and pipewire-pulse (the PulseAudio protocol), each its own process, all in a
@@ -309,15 +315,6 @@ class PipeWireServer:
                 kill_process(process)
         self.end(kill_process)
 
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        if self.own_folder:
-            shutil.rmtree(self.folder, ignore_errors=True)
-        return False
 
 
 class MonitorRecording:

@@ -217,13 +217,18 @@ def heard_as_recorded(work, tarvo, setup, loaded):
     with_server(work, setup, run)
 
 
-def server_killed(work, tarvo, setup):
+def server_twice(work, setup):
+    """A fresh folder, a server and its successor in the same folder (so that the game finds
+    the second where the first was), and a tmux for the game."""
     work = tempfile.mkdtemp(dir=work)
-    folder = os.path.join(work, "server-killed")
+    folder = os.path.join(work, "server")
     os.makedirs(folder)
-    first = setup.server(folder)
-    second = setup.server(folder)
     tmux = Tmux(f"tarvo-sound-{os.getpid()}-{time.monotonic_ns() % 100000}")
+    return work, setup.server(folder), setup.server(folder), tmux
+
+
+def server_killed(work, tarvo, setup):
+    work, first, second, tmux = server_twice(work, setup)
     try:
         first.start()
         wav = play_game(tmux, work, tarvo, setup, first, ["1234"], [1.0])
@@ -289,12 +294,7 @@ def matching(recorded, heard_sounds):
 
 
 def killed_during_tune(work, tarvo, setup):
-    work = tempfile.mkdtemp(dir=work)
-    folder = os.path.join(work, "server-killed-in-tune")
-    os.makedirs(folder)
-    first = setup.server(folder)
-    second = setup.server(folder)
-    tmux = Tmux(f"tarvo-sound-{os.getpid()}-{time.monotonic_ns() % 100000}")
+    work, first, second, tmux = server_twice(work, setup)
     monitor = None
     try:
         first.start()

@@ -184,6 +184,16 @@ class StreamPlayerOnADeviceThatDropsOut : public StreamPlayerTest {
     }
     return found;
   }
+  // A tune queued at once at time 0: a tone of 250 ticks, a rest of 20, a tone of 50, a
+  // rest of 20 and a tone of 50.
+  void QueueTuneWithRests() {
+    const int tune[][2] = {{1000, 250}, {0, 20}, {1500, 50}, {0, 20}, {1000, 50}};
+    std::int64_t at = 0;
+    for (const auto& [hz, ticks] : tune) {
+      Queue(console::Nanos(0), Entry(hz, ticks, console::Nanos(0), at));
+      at += ticks;
+    }
+  }
   // The sample that holds the game's time `t`: one buffer and the margin after it.
   static std::int64_t Place(console::Nanos t) {
     return static_cast<std::int64_t>(kBuffer) + kMargin + t.count() * kRate / 1'000'000'000;
@@ -211,12 +221,7 @@ TEST_F(StreamPlayerOnADeviceThatDropsOut, TheNextRunAfterASilenceIsInItsPlaceAga
 TEST_F(StreamPlayerOnADeviceThatDropsOut, ATuneMakesUpADropoutInItsNextRest) {
   const console::Nanos dropout = milliseconds(5);
   const Stretches heard = Play(40, 5, dropout, [&](int k) {
-    if (k != 0) return;
-    Queue(console::Nanos(0), Entry(1000, 250, console::Nanos(0), 0));
-    Queue(console::Nanos(0), Entry(0, 20, console::Nanos(0), 250));
-    Queue(console::Nanos(0), Entry(1500, 50, console::Nanos(0), 270));
-    Queue(console::Nanos(0), Entry(0, 20, console::Nanos(0), 320));
-    Queue(console::Nanos(0), Entry(1000, 50, console::Nanos(0), 340));
+    if (k == 0) QueueTuneWithRests();
   });
   ASSERT_EQ(heard.size(), 3u);
   const std::int64_t back = dropout.count() * kRate / 1'000'000'000;
@@ -231,12 +236,7 @@ TEST_F(StreamPlayerOnADeviceThatDropsOut, ATuneMakesUpADropoutInItsNextRest) {
 TEST_F(StreamPlayerOnADeviceThatDropsOut, ALongDropoutIsMadeUpOverRestsEachKeptHalf) {
   const console::Nanos dropout = milliseconds(25);  // 200 samples; each rest is 274
   const Stretches heard = Play(40, 5, dropout, [&](int k) {
-    if (k != 0) return;
-    Queue(console::Nanos(0), Entry(1000, 250, console::Nanos(0), 0));
-    Queue(console::Nanos(0), Entry(0, 20, console::Nanos(0), 250));
-    Queue(console::Nanos(0), Entry(1500, 50, console::Nanos(0), 270));
-    Queue(console::Nanos(0), Entry(0, 20, console::Nanos(0), 320));
-    Queue(console::Nanos(0), Entry(1000, 50, console::Nanos(0), 340));
+    if (k == 0) QueueTuneWithRests();
   });
   ASSERT_EQ(heard.size(), 3u);
   const std::int64_t start = Place(console::Nanos(0));
