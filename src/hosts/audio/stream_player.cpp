@@ -98,9 +98,9 @@ std::optional<console::Nanos> StreamPlayer::LastRequest() {
   return last_request_;
 }
 
-void StreamPlayer::AllowForSettling(console::Nanos allowance) {
+void StreamPlayer::AllowForSettling(Settling settling) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  settling_ = allowance;
+  settling_ = settling;
 }
 
 int StreamPlayer::Dropouts() {
@@ -145,11 +145,13 @@ bool StreamPlayer::Align(console::Nanos now, std::size_t count) {
     // by the next request, which does set the pace.
     aligned_ = true;
     sounded_ = false;
-    // Until the pace is known the line allows for requests that come up to `settling_`
-    // earlier than the first ones did (a server that asks in whole cycles of its own, or filled its
-    // buffer in a burst as the stream started): a sound is then a little late rather than
-    // early, and is brought to its place when the settling ends.
-    delay_ = period + kJitterMargin + settling_;
+    // Until the pace is known the line allows for requests that come up to the settling
+    // allowance earlier than the first ones did (a server that asks in whole cycles of its
+    // own, or filled its buffer in a burst as the stream started): a sound is then a little
+    // late rather than early, and is brought to its place when the settling ends.
+    settles_ = settling_.allowance > console::Nanos(0) && !settling_.after_a_burst_only;
+    delay_ = period + kJitterMargin + (settles_ ? settling_.allowance : console::Nanos(0));
+    first_request_ = now;
     line_time_ = now - delay_ - period;
     line_sample_ = cursor_;
     earliest_ = earliest_before_ = kUnknownLead;
@@ -163,6 +165,11 @@ bool StreamPlayer::Align(console::Nanos now, std::size_t count) {
   // own steady pace, but the first requests of a session and the moment each request
   // reaches this thread jitter; what counts is the earliest request of the last second or
   // so, which must still come a whole buffer before the time it holds.
+  if (buffers_ == 0 && !settles_ && settling_.allowance > console::Nanos(0) &&
+      now - first_request_ < period / 2) {
+    settles_ = true;  // the stream started with a burst of requests
+    delay_ += settling_.allowance;
+  }
   const console::Nanos ahead = now - TimeAt(cursor_);
   earliest_ = std::min(earliest_, ahead);
   if (++buffers_ % kWindowBuffers == 0) {
@@ -200,8 +207,7 @@ void StreamPlayer::FollowSlip(console::Nanos ahead) {
   // sounding now keeps its samples and catches up in its next rests (Place).
   // On a device that settles, the first windows of a session see its pace found, which is
   // no dropout.
-  const bool settled =
-      settling_ == console::Nanos(0) || buffers_ > kSettleBuffers + 2 * kSlipBuffers;
+  const bool settled = !settles_ || buffers_ > kSettleBuffers + 2 * kSlipBuffers;
   if (heard && late >= kDropout && settled) ++dropouts_;
   line_time_ += late;
   if (head_placed_ && cursor_ < head_start_ && entries_.front().run_ticks == 0) {

@@ -67,8 +67,13 @@ class StreamPlayer final : public console::SoundSink {
   // steady pace (a sound server that asks in cycles of its own, or fills its buffer in a
   // burst as a stream starts): for a session's first kSettleBuffers the line allows for
   // that, so that a sound is a little late rather than early until the pace is known, and
-  // then comes to its place. None by default.
-  void AllowForSettling(console::Nanos allowance);
+  // then comes to its place. In every session, or (`after_a_burst_only`) only in one whose
+  // second request comes within half a buffer of its first. None by default.
+  struct Settling {
+    console::Nanos allowance{0};
+    bool after_a_burst_only = false;
+  };
+  void AllowForSettling(Settling settling);
 
   // Device's thread: the whole of one device buffer, `count` samples, -1 to 1.
   void Render(float* out, std::size_t count);
@@ -120,7 +125,9 @@ class StreamPlayer final : public console::SoundSink {
   std::int64_t recent_buffers_ = 0;    // buffers in it
   bool heard_recently_ = false;        // something sounded in it
   int dropouts_ = 0;
-  console::Nanos settling_{0};
+  Settling settling_;
+  console::Nanos first_request_{0};  // this session's
+  bool settles_ = false;             // this session allows for settling
   std::optional<console::Nanos> last_request_;
   std::int64_t mend_ = 0;     // samples the sounding run lags behind the line
   bool head_placed_ = false;  // the head entry's samples are known

@@ -258,6 +258,47 @@ TEST_F(StreamPlayerOnADeviceThatDropsOut, RequestsThatComeLateWhileSilentAreNoDr
   EXPECT_EQ(player.Dropouts(), 0);
 }
 
+// The first sample of a sound queued as a session begins, on a player that allows for
+// `settling`, with the session's requests at `asked`.
+std::int64_t FirstSoundOfASession(StreamPlayer::Settling settling,
+                                  const std::vector<console::Nanos>& asked) {
+  console::Nanos now{0};
+  StreamPlayer player{kRate, SquareWave::Shape::kExact, 1, [&now] { return now; }};
+  player.AllowForSettling(settling);
+  player.EndSession();
+  now = milliseconds(98);
+  player.BeginSession();
+  player.Queued(Entry(1000, 5000, milliseconds(98), 0));
+  std::vector<float> out(kBuffer);
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    now = asked[k];
+    player.Render(out.data(), out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (out[i] != 0) return static_cast<std::int64_t>(k * kBuffer + i);
+    }
+  }
+  return -1;
+}
+
+TEST(StreamPlayerSettling, AStreamThatStartsWithABurstHasItsFirstSoundLateRatherThanEarly) {
+  const console::Nanos allowance = milliseconds(20);
+  const std::int64_t later = allowance.count() * kRate / 1'000'000'000;
+  std::vector<console::Nanos> burst = {milliseconds(100), std::chrono::microseconds(100'500)};
+  std::vector<console::Nanos> steady = {milliseconds(100), milliseconds(120)};
+  for (int k = 1; k < 10; ++k) {
+    burst.push_back(burst[1] + milliseconds(20 * k));
+    steady.push_back(steady[1] + milliseconds(20 * k));
+  }
+  const std::int64_t plain = FirstSoundOfASession({}, burst);
+  ASSERT_GE(plain, 0);
+  EXPECT_EQ(FirstSoundOfASession({allowance, true}, burst), plain + later);
+  EXPECT_EQ(FirstSoundOfASession({allowance, false}, burst), plain + later);
+  // Without a burst, only a device that always settles allows for it.
+  const std::int64_t plain_steady = FirstSoundOfASession({}, steady);
+  EXPECT_EQ(FirstSoundOfASession({allowance, true}, steady), plain_steady);
+  EXPECT_EQ(FirstSoundOfASession({allowance, false}, steady), plain_steady + later);
+}
+
 TEST_F(StreamPlayerTest, ASessionBegunInTheMiddleOfATuneLeavesOutTheToneItCutOff) {
   Buffer(console::Nanos(0));
   // A tune of three tones of 100 ticks (172 ms each), queued at once as background music.
