@@ -166,8 +166,10 @@ bool StreamPlayer::Align(console::Nanos now, std::size_t count) {
   // reaches this thread jitter; what counts is the earliest request of the last second or
   // so, which must still come a whole buffer before the time it holds.
   if (buffers_ == 0 && !settles_ && settling_.allowance > console::Nanos(0) &&
-      now - first_request_ < period / 2) {
-    settles_ = true;  // the stream started with a burst of requests
+      now - first_request_ < period / 5) {
+    // The stream started with a burst of requests, the second at once after the first
+    // (pipewire-pulse: 0.1 ms; PulseAudio's come about 3 ms apart and need no allowance).
+    settles_ = true;
     delay_ += settling_.allowance;
   }
   const console::Nanos ahead = now - TimeAt(cursor_);

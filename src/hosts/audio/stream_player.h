@@ -68,7 +68,7 @@ class StreamPlayer final : public console::SoundSink {
   // burst as a stream starts): for a session's first kSettleBuffers the line allows for
   // that, so that a sound is a little late rather than early until the pace is known, and
   // then comes to its place. In every session, or (`after_a_burst_only`) only in one whose
-  // second request comes within half a buffer of its first. None by default.
+  // second request comes within a fifth of a buffer of its first. None by default.
   struct Settling {
     console::Nanos allowance{0};
     bool after_a_burst_only = false;
