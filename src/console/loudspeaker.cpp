@@ -54,7 +54,7 @@ void Loudspeaker::Tone(double frequency, double duration_ticks) {
     WaitForRoom();
   } else {
     // The tone joins the run that is sounding, so it follows the last one without a gap.
-    WaitPlayedOut(wake_lead_);
+    WaitPlayedOut(WakeLead());
   }
   // A positive duration must sound: 0.1 gives 3 ticks, and a shorter one still gives 1.
   Queue({static_cast<int>(hz), std::max(ticks, 1)});
@@ -86,12 +86,20 @@ void Loudspeaker::WaitForRoom() {
   }
 }
 
+Nanos Loudspeaker::WakeLead() const {
+  if (wake_lead_ == Nanos::zero()) return wake_lead_;
+  return std::min(wake_lead_ + late_ + late_ / 2, std::max(wake_lead_, kMostWakeLead));
+}
+
 void Loudspeaker::WaitPlayedOut(Nanos lead) {
   for (;;) {
     const Nanos now = time_.Now();
     const std::optional<Nanos> end = queue_.PlayedOutAt(now);
     if (!end || now >= *end - lead) return;
     time_.WaitUntil(*end - lead, TimeSource::WaitFor::kSound);
+    // How late this wake-up came: the lead follows the latest ones, fading an eighth a time.
+    const Nanos late = time_.Now() - (*end - lead);
+    late_ = std::max(late, late_ - late_ / 8);
   }
 }
 

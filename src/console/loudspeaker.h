@@ -48,8 +48,14 @@ class Loudspeaker {
   // How long before the queue plays out a foreground Tone stops waiting and queues its tone
   // behind the one sounding: a game in real time wakes a little late now and then, and tones
   // asked for back to back must still sound back to back. 0 (the start value, for virtual
-  // time) waits to the end exactly. Negative leads count as 0.
+  // time) waits to the end exactly. Negative leads count as 0. A lead above 0 is the least:
+  // it grows by half as much again as the wake-ups have lately been late (up to
+  // kMostWakeLead), so that on a busy machine tones stay back to back, and shrinks back as
+  // they come on time.
   void SetWakeLead(Nanos lead) { wake_lead_ = std::max(lead, Nanos::zero()); }
+  static constexpr Nanos kMostWakeLead = std::chrono::milliseconds(100);
+  // The lead a foreground Tone uses now.
+  Nanos WakeLead() const;
 
   // Sinks get every entry as it is queued and every silencing. A sink must be removed
   // before it is destroyed.
@@ -71,6 +77,7 @@ class Loudspeaker {
   MusicQueue queue_;
   std::vector<SoundSink*> sinks_;
   Nanos wake_lead_{0};
+  Nanos late_{0};  // how late wake-ups for sound have lately been, fading with each
 };
 
 // Music-clock ticks of a Tone of `duration` system-clock ticks: floor(1.5 x round(22 x d)),

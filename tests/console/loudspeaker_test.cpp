@@ -127,6 +127,65 @@ TEST_F(LoudspeakerTest, AWakeLeadQueuesEachForegroundToneThatMuchBeforeTheLastOn
   }
 }
 
+// Virtual time whose wake-ups for sound come late by the given amounts, in turn.
+class LateWakingClock final : public TimeSource {
+ public:
+  explicit LateWakingClock(std::vector<Nanos> lateness) : lateness_(std::move(lateness)) {}
+  Nanos Now() const override { return now_; }
+  void WaitUntil(Nanos deadline, WaitFor) override {
+    const Nanos late = lateness_.empty() ? Nanos(0) : lateness_[next_++ % lateness_.size()];
+    now_ = std::max(now_, deadline + late);
+  }
+  double HostTimeOfDay() const override { return 36000; }
+
+ private:
+  Nanos now_{0};
+  std::vector<Nanos> lateness_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(LoudspeakerTest, TheWakeLeadFollowsHowLateWakeUpsHaveBeen) {
+  using std::chrono::milliseconds;
+  // Wake-ups 30 ms late, and now and then one 50 ms late, against a least lead of 10 ms: the
+  // first late ones break the sweep, then the lead has grown and it stays one run.
+  LateWakingClock time({milliseconds(30), milliseconds(30), milliseconds(50)});
+  Loudspeaker sweep(time);
+  RecordingSink heard;
+  sweep.AddSink(heard);
+  sweep.SetWakeLead(milliseconds(10));
+  for (int n = 0; n < 400; ++n) sweep.Tone(200 + 10 * n, 0.1);
+  sweep.RemoveSink(heard);
+  ASSERT_EQ(heard.queued.size(), 400u);
+  std::size_t runs = 1;
+  std::size_t last_break = 0;
+  for (std::size_t i = 1; i < heard.queued.size(); ++i) {
+    if (heard.queued[i].run_start != heard.queued[i - 1].run_start) {
+      ++runs;
+      last_break = i;
+    }
+  }
+  EXPECT_LE(runs, 3u);
+  EXPECT_LT(last_break, 20u);  // only at the start, while the lead grew
+  EXPECT_GE(sweep.WakeLead(), milliseconds(55));
+  EXPECT_LE(sweep.WakeLead(), Loudspeaker::kMostWakeLead);
+}
+
+TEST_F(LoudspeakerTest, TheWakeLeadShrinksBackWhenWakeUpsComeOnTime) {
+  using std::chrono::milliseconds;
+  std::vector<Nanos> lateness(200, Nanos(0));
+  lateness[0] = milliseconds(40);
+  LateWakingClock time(lateness);
+  Loudspeaker sweep(time);
+  sweep.SetWakeLead(milliseconds(10));
+  // Tones of 33 music-clock ticks (57 ms), each waited for but the first.
+  sweep.Tone(440, 1);
+  sweep.Tone(440, 1);  // the one late wake-up
+  EXPECT_EQ(sweep.WakeLead(), milliseconds(70));
+  for (int n = 0; n < 150; ++n) sweep.Tone(440, 1);
+  EXPECT_LT(sweep.WakeLead(), milliseconds(11));
+  EXPECT_GE(sweep.WakeLead(), milliseconds(10));
+}
+
 TEST_F(LoudspeakerTest, AWakeLeadLeavesTheEndOfAForegroundTuneWhereItIs) {
   speaker.SetWakeLead(std::chrono::milliseconds(10));
   speaker.PlayMusic("o0l3a");

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""A private PulseAudio server for the sound tests: user mode, a null sink whose monitor is
+"""Private sound servers for the sound tests: PulseAudio in user mode, or PipeWire with its
+session manager and its PulseAudio protocol server; on either a null sink whose monitor is
 recorded with parec, and the sounds of a recording found and compared. Shared by the
 real-time sound test and tools/bench."""
 
@@ -24,7 +25,55 @@ def available():
     return shutil.which("pulseaudio") is not None and shutil.which("parec") is not None
 
 
-class PulseServer:
+PIPEWIRE_PROGRAMS = ["dbus-daemon", "pipewire", "wireplumber", "pipewire-pulse", "pactl",
+                     "parec"]
+
+
+def pipewire_available():
+    """True when PipeWire, its session manager, its PulseAudio server and D-Bus are
+    installed."""
+    return all(shutil.which(p) is not None for p in PIPEWIRE_PROGRAMS)
+
+
+def stop_process(process, timeout=5):
+    """SIGTERM to the process's group, SIGKILL if it lingers; waits for it."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            kill_process(process)
+
+
+def kill_process(process):
+    """SIGKILL to the process's group; waits for it."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait(timeout=5)
+
+
+class PrivateServer:
+    """A server of the tests' own, used in a with-statement: started at its beginning,
+    stopped at its end whatever happens, and its folder removed when it made one."""
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self.own_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+
+class PulseServer(PrivateServer):
     """pulseaudio in user mode with one null sink "tarvo" (48 kHz mono) and the native
     protocol on a socket in a private folder, so that it needs no session, no D-Bus and no
     sound card, and works as root. Use it in a with-statement: it is stopped at the end
@@ -131,15 +180,141 @@ class PulseServer:
         except OSError:
             pass
 
-    def __enter__(self):
-        self.start()
-        return self
 
-    def __exit__(self, *exc):
-        self.stop()
-        if self.own_folder:
-            shutil.rmtree(self.folder, ignore_errors=True)
-        return False
+
+class PipeWireServer(PrivateServer):
+    """A private PipeWire as a desktop runs it, with nothing of the machine's own: a D-Bus
+    session bus, pipewire, wireplumber (the session manager, which links streams to the
+    sink) and pipewire-pulse (the PulseAudio protocol), each its own process, all in a
+    private XDG_RUNTIME_DIR, and a null sink "tarvo" loaded with pactl as the default sink.
+    Clients reach it through PIPEWIRE_RUNTIME_DIR (SDL's pipewire driver) or PULSE_SERVER
+    (its pulseaudio driver). The same interface as PulseServer; kill() ends every process at
+    once, as a crash of the sound system, and start() brings it back in the same folder."""
+
+    def __init__(self, folder=None, verbose=False):
+        self.verbose = verbose
+        self.folder = folder or tempfile.mkdtemp(prefix="tarvo-pipewire-")
+        self.own_folder = folder is None
+        self.runtime = os.path.join(self.folder, "runtime")
+        self.home = os.path.join(self.folder, "home")
+        self.bus = os.path.join(self.runtime, "bus")
+        self.socket = os.path.join(self.runtime, "pulse", "native")
+        self.processes = []
+        self.logs = []
+
+    def environment(self):
+        """What a client needs to reach this server and no other."""
+        return {"PIPEWIRE_RUNTIME_DIR": self.runtime, "PIPEWIRE_REMOTE": "pipewire-0",
+                "PULSE_SERVER": f"unix:{self.socket}", "PULSE_SINK": "tarvo",
+                "PULSE_SOURCE": "tarvo.monitor",
+                "PULSE_CLIENTCONFIG": os.path.join(self.folder, "client.conf"),
+                "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.bus}"}
+
+    def server_environment(self):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("PULSE_", "PIPEWIRE_", "DBUS_", "XDG_"))}
+        env.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime,
+                    "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                    "XDG_STATE_HOME": os.path.join(self.home, ".state"),
+                    "XDG_DATA_HOME": os.path.join(self.home, ".data"),
+                    "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.bus}",
+                    "PIPEWIRE_RUNTIME_DIR": self.runtime, "DISPLAY": ""})
+        if self.verbose:
+            env["PIPEWIRE_DEBUG"] = "3"
+            env["WIREPLUMBER_DEBUG"] = "3"
+        return env
+
+    def spawn(self, name, argv):
+        log = open(os.path.join(self.folder, f"{name}.log"), "ab")
+        self.logs.append(log)
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                   env=self.server_environment(), start_new_session=True)
+        self.processes.append((name, process))
+        return process
+
+    def start(self):
+        os.makedirs(self.runtime, 0o700, exist_ok=True)
+        os.makedirs(self.home, 0o700, exist_ok=True)
+        with open(os.path.join(self.folder, "client.conf"), "w") as f:
+            f.write("autospawn = no\n")
+        self.remove_sockets()
+        self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                            f"--address=unix:path={self.bus}"])
+        self.wait_for("the session bus", lambda: os.path.exists(self.bus))
+        self.spawn("pipewire", ["pipewire"])
+        self.wait_for("pipewire", lambda: os.path.exists(os.path.join(self.runtime,
+                                                                      "pipewire-0")))
+        self.spawn("wireplumber", ["wireplumber"])
+        self.spawn("pipewire-pulse", ["pipewire-pulse"])
+        self.wait_for("pipewire-pulse", lambda: self.pactl("info") is not None)
+        if self.pactl("load-module", "module-null-sink", "sink_name=tarvo", "rate=48000",
+                      "channels=1", "format=s16le") is None:
+            raise Failure(f"no null sink on pipewire:\n{self.log_text()}")
+        self.pactl("set-default-sink", "tarvo")
+        # The session manager has taken the sink as the default: new streams go to it.
+        self.wait_for("the null sink as the default",
+                      lambda: "Default Sink: tarvo\n" in (self.pactl("info") or ""))
+
+    def pactl(self, *args):
+        """pactl's output, or None when it failed."""
+        env = dict(os.environ)
+        env.update(self.environment())
+        try:
+            result = subprocess.run(["pactl", *args], env=env, capture_output=True, text=True,
+                                    timeout=10)
+        except subprocess.TimeoutExpired:
+            return None
+        return result.stdout if result.returncode == 0 else None
+
+    def wait_for(self, what, ready, timeout=15):
+        end = time.monotonic() + timeout
+        while not ready():
+            for name, process in self.processes:
+                if process.poll() is not None:
+                    raise Failure(f"{name} ended at once:\n{self.log_text()}")
+            if time.monotonic() > end:
+                raise Failure(f"{what} did not start:\n{self.log_text()}")
+            time.sleep(0.05)
+
+    def log_text(self):
+        text = []
+        for name, _ in self.processes:
+            try:
+                with open(os.path.join(self.folder, f"{name}.log"), errors="replace") as f:
+                    text.append(f"--- {name}\n{f.read()[-3000:]}")
+            except OSError:
+                pass
+        return "\n".join(text)
+
+    def remove_sockets(self):
+        for path in [self.bus, self.socket, os.path.join(self.runtime, "pipewire-0"),
+                     os.path.join(self.runtime, "pipewire-0-manager")]:
+            try:
+                os.unlink(path)
+            except OSError:
+                pass
+
+    def end(self, how):
+        # The clients of pipewire first, so that none of them starts it again.
+        for _, process in reversed(self.processes):
+            how(process)
+        self.processes = []
+        for log in self.logs:
+            log.close()
+        self.logs = []
+        self.remove_sockets()
+
+    def stop(self):
+        """Ends every process (SIGTERM, then SIGKILL) and waits for them."""
+        self.end(stop_process)
+
+    def kill(self):
+        """Ends the sound system at once, as a crash would: pipewire first, then the rest."""
+        for name, process in self.processes:
+            if name == "pipewire":
+                kill_process(process)
+        self.end(kill_process)
+
 
 
 class MonitorRecording:

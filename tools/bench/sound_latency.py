@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """From a tone being queued to its first sample at the sound server's output, on a private
-PulseAudio server (user mode, a null sink) through SDL's pulseaudio driver.
+sound server with a null sink: PulseAudio (user mode) through SDL's pulseaudio driver, and
+PipeWire (a session bus, pipewire, wireplumber, pipewire-pulse) through SDL's pulseaudio
+driver and through its pipewire driver.
 
-Usage: sound_latency.py BUILD [--tones N] [--gap MS]
+Usage: sound_latency.py BUILD [--tones N] [--gap MS] [--setup NAME]...
+
+Each --setup (pulseaudio, pipewire-pulse, pipewire; all three by default) is measured in
+turn in the same run, so that their figures are comparable.
 
 BUILD holds benchmarks/sound_latency (a -DTARVO_BENCHMARKS=ON build). The program queues
 N short tones MS apart and prints when; parec reads the sink's monitor in 1 ms fragments and
@@ -25,7 +30,11 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "e2e"))
 sys.path.insert(0, here)
 from pty_game import median, percentile  # noqa: E402
-from sound_server import RATE, PulseServer  # noqa: E402
+from sound_server import RATE, PipeWireServer, PulseServer  # noqa: E402
+
+SETUPS = {"pulseaudio": (PulseServer, "pulseaudio"),
+          "pipewire-pulse": (PipeWireServer, "pulseaudio"),
+          "pipewire": (PipeWireServer, "pipewire")}
 
 
 def read_monitor(process, onsets, stop):
@@ -47,11 +56,12 @@ def read_monitor(process, onsets, stop):
                 silent_for += 1
 
 
-def measure(build, tones, gap_ms):
-    with PulseServer() as server:
+def measure(build, tones, gap_ms, setup):
+    server_class, driver = SETUPS[setup]
+    with server_class() as server:
         env = dict(os.environ)
         env.update(server.environment())
-        env["SDL_AUDIODRIVER"] = "pulseaudio"
+        env["SDL_AUDIODRIVER"] = driver
         monitor = subprocess.Popen(
             ["parec", "--device=tarvo.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
              "--channels=1", "--latency-msec=1"], stdout=subprocess.PIPE, env=env)
@@ -83,16 +93,21 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--tones", type=int, default=20)
     parser.add_argument("--gap", type=int, default=300, help="milliseconds between tones")
+    parser.add_argument("--setup", action="append", choices=sorted(SETUPS),
+                        help="the server and driver (repeatable; all by default)")
     options = parser.parse_args()
-    latencies, count = measure(options.build, options.tones, options.gap)
-    ms = [1000 * x for x in latencies]
-    if not ms:
-        print("sound_latency: no tone reached the monitor")
-        return 1
-    print(f"sound_latency gap {options.gap} ms: {len(ms)} of {count} tones, median "
-          f"{median(ms):.1f} ms, 90th percentile {percentile(ms, 90):.1f} ms, "
-          f"most {max(ms):.1f} ms, least {min(ms):.1f} ms")
-    return 0
+    failed = 0
+    for setup in options.setup or ["pulseaudio", "pipewire-pulse", "pipewire"]:
+        latencies, count = measure(options.build, options.tones, options.gap, setup)
+        ms = [1000 * x for x in latencies]
+        if not ms:
+            print(f"sound_latency {setup}: no tone reached the monitor")
+            failed = 1
+            continue
+        print(f"sound_latency {setup} gap {options.gap} ms: {len(ms)} of {count} tones, "
+              f"median {median(ms):.1f} ms, 90th percentile {percentile(ms, 90):.1f} ms, "
+              f"most {max(ms):.1f} ms, least {min(ms):.1f} ms", flush=True)
+    return failed
 
 
 if __name__ == "__main__":

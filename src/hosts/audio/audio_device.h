@@ -16,6 +16,9 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   // The samples a second that the player must render at.
   virtual int SampleRate() const = 0;
+  // How much later than its steady pace the device may ask at the start of a session
+  // (StreamPlayer::AllowForSettling).
+  virtual StreamPlayer::Settling Settling() const { return {}; }
   // Opens the device and starts it asking `player` for sound. `lost` is called once, on the
   // device's thread, when the device goes away while open (a sound server that ended).
   // False, with the reason in `why_not`, when it cannot be opened.

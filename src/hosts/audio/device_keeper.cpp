@@ -2,22 +2,24 @@
 #include "hosts/audio/device_keeper.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hosts::audio {
 
 DeviceKeeper::DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock, float volume,
-                           console::Nanos close_after)
+                           Timing timing)
     : device_(std::move(device)),
       clock_(clock),
-      close_after_(close_after),
+      timing_(timing),
       player_(device_->SampleRate(), SquareWave::Shape::kSmooth, volume,
-              [clock] { return clock.Now(); }) {}
+              [clock] { return clock.Now(); }) {
+  player_.AllowForSettling(device_->Settling());
+}
 
 std::unique_ptr<DeviceKeeper> DeviceKeeper::Open(std::unique_ptr<AudioDevice> device,
-                                                 GameClock clock, float volume,
-                                                 console::Nanos close_after, std::string& why_not) {
-  std::unique_ptr<DeviceKeeper> keeper(
-      new DeviceKeeper(std::move(device), clock, volume, close_after));
+                                                 GameClock clock, float volume, Timing timing,
+                                                 std::string& why_not) {
+  std::unique_ptr<DeviceKeeper> keeper(new DeviceKeeper(std::move(device), clock, volume, timing));
   if (!keeper->OpenDevice(why_not)) return nullptr;
   keeper->state_ = State::kOpen;
   keeper->opened_at_ = clock.Now();
@@ -40,11 +42,22 @@ void DeviceKeeper::Queued(const console::ScheduledEntry& entry) {
   player_.Queued(entry);
   const std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_ || state_ == State::kOpen || state_ == State::kOpening) return;
-  // A sound that starts after a silence opens the device; one that goes on a run that was
-  // sounding when the device went away waits for the next such sound.
-  if (entry.run_ticks != 0 || clock_.Now() < retry_at_) return;
+  // A sound opens the device, unless the last try failed only a moment ago (then the
+  // keeper tries again by itself while there is sound).
+  if (clock_.Now() < retry_at_) return;
   want_open_ = true;
   wake_.notify_one();
+}
+
+bool DeviceKeeper::Stalled(console::Nanos now) {
+  const std::optional<console::Nanos> last = player_.LastRequest();
+  if (!last || *last < opened_at_) return now - opened_at_ > kFirstRequestWithin;
+  return now - *last > kStalledAfter;
+}
+
+bool DeviceKeeper::SoundPending(console::Nanos now) {
+  const std::optional<console::Nanos> end = player_.SoundEnd();
+  return end && *end > now && !player_.Idle();
 }
 
 void DeviceKeeper::Silenced(console::Nanos at) { player_.Silenced(at); }
@@ -68,11 +81,23 @@ void DeviceKeeper::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (stopping_) break;
-    if (state_ == State::kOpen && lost_) {
+    if (state_ == State::kOpen && (lost_ || Stalled(clock_.Now()))) {
       lost_ = false;
       ++history_.losses;
       history_.came_back = false;
+      awaiting_return_ = true;
       CloseDevice(lock);
+      retry_at_ = clock_.Now();
+      continue;
+    }
+    if (state_ == State::kClosed && awaiting_return_ && !want_open_ && SoundPending(clock_.Now())) {
+      // Gone away in the middle of sound: tried again while the sound lasts, so that it
+      // comes back at the next tone after the device does.
+      if (clock_.Now() >= retry_at_) {
+        want_open_ = true;
+      } else {
+        wake_.wait_until(lock, clock_.Steady(retry_at_));
+      }
       continue;
     }
     if (state_ == State::kClosed && want_open_) {
@@ -87,11 +112,12 @@ void DeviceKeeper::Run() {
         state_ = State::kOpen;
         opened_at_ = now;
         if (history_.losses > 0) history_.came_back = true;
+        awaiting_return_ = false;
       } else {
         state_ = State::kClosed;
         ++history_.failed_opens;
         history_.why_not = why_not;
-        retry_at_ = now + kRetryAfter;
+        retry_at_ = now + timing_.retry_after;
       }
       continue;
     }
@@ -99,15 +125,15 @@ void DeviceKeeper::Run() {
       // Silent for close_after since the last sound ended (or since the device opened)?
       const console::Nanos quiet_since =
           std::max(player_.SoundEnd().value_or(opened_at_), opened_at_);
-      const console::Nanos close_at = quiet_since + close_after_;
+      const console::Nanos close_at = quiet_since + timing_.close_after;
       if (clock_.Now() >= close_at && player_.Idle()) {
         CloseDevice(lock);
         lost_ = false;  // a loss while closing changes nothing
         continue;
       }
-      const console::Nanos wake =
-          clock_.Now() >= close_at ? clock_.Now() + std::chrono::milliseconds(50) : close_at;
-      wake_.wait_until(lock, clock_.Steady(wake));
+      // Awake often enough to see a device that stopped asking.
+      const console::Nanos wake = std::min(close_at, clock_.Now() + kWatchEvery);
+      wake_.wait_until(lock, clock_.Steady(std::max(wake, clock_.Now() + kWatchEvery / 4)));
       continue;
     }
     wake_.wait(lock);
@@ -129,7 +155,9 @@ void DeviceKeeper::Stop() {
 
 DeviceKeeper::History DeviceKeeper::Story() {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return history_;
+  History story = history_;
+  story.dropouts = player_.Dropouts();
+  return story;
 }
 
 }  // namespace hosts::audio

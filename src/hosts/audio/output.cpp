@@ -36,7 +36,9 @@ std::string Output::Close() {
   if (device_) {
     speaker_.RemoveSink(*device_);
     device_->Stop();
-    AddLine(closing_words_, LossWords(device_->Story()));
+    const DeviceKeeper::History story = device_->Story();
+    AddLine(closing_words_, LossWords(story));
+    AddLine(closing_words_, DropoutWords(story));
     device_.reset();
   }
   if (recorder_) {
@@ -61,6 +63,14 @@ std::string LossWords(const DeviceKeeper::History& history) {
   return words;
 }
 
+std::string DropoutWords(const DeviceKeeper::History& history) {
+  if (history.dropouts == 0) return {};
+  const std::string times =
+      history.dropouts == 1 ? "once" : std::to_string(history.dropouts) + " times";
+  return "the sound dropped out " + times +
+         " during the game (the machine was too busy to feed the audio device in time)";
+}
+
 std::unique_ptr<Output> OpenOutput(const SoundOptions& options, console::Loudspeaker& speaker,
                                    std::unique_ptr<WavRecorder> recorder) {
   if (!recorder && !options.wav_file.empty()) {
@@ -71,8 +81,8 @@ std::unique_ptr<Output> OpenOutput(const SoundOptions& options, console::Loudspe
   if (!options.mute) {
     std::string why_not;
     if (auto sdl = SdlDevice::Start(why_not)) {
-      device = DeviceKeeper::Open(std::move(sdl), GameClock::Of(speaker.Time()), kVolume,
-                                  DeviceKeeper::kCloseAfter, why_not);
+      device =
+          DeviceKeeper::Open(std::move(sdl), GameClock::Of(speaker.Time()), kVolume, {}, why_not);
     }
     if (!device) {
       notice = "sound is off: no audio device could be opened";

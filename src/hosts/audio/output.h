@@ -63,5 +63,7 @@ std::unique_ptr<Output> OpenOutput(const SoundOptions& options, console::Loudspe
 // The line for the player about a device that went away during the game; empty if it never
 // did.
 std::string LossWords(const DeviceKeeper::History& history);
+// The line for the player about the times the sound dropped out; empty if it never did.
+std::string DropoutWords(const DeviceKeeper::History& history);
 
 }  // namespace hosts::audio

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace hosts::audio {
 
@@ -69,7 +70,9 @@ std::unique_ptr<SdlDevice> SdlDevice::Start(std::string& why_not, int buffer_fra
     return nullptr;
   }
   SilenceAlsa();  // in case SDL only loaded it now
-  return std::unique_ptr<SdlDevice>(new SdlDevice(buffer_frames));
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool on_pipewire = driver != nullptr && std::string_view(driver) == "pipewire";
+  return std::unique_ptr<SdlDevice>(new SdlDevice(buffer_frames, on_pipewire));
 }
 
 SdlDevice::~SdlDevice() {

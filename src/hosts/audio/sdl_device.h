@@ -33,14 +33,23 @@ class SdlDevice final : public AudioDevice {
   SdlDevice& operator=(const SdlDevice&) = delete;
 
   int SampleRate() const override { return kSampleRate; }
+  // One buffer: PipeWire runs cycles of its own (10.7 ms against the 10 ms buffer), so its
+  // pace shows only over a few cycles; through its own driver in every session, through
+  // the pulseaudio driver (which may reach PipeWire) where a stream starts with a burst.
+  StreamPlayer::Settling Settling() const override {
+    return {console::Nanos(std::int64_t{buffer_frames_} * 1'000'000'000 / kSampleRate),
+            !on_pipewire_};
+  }
   bool Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) override;
   void Close() override;
 
  private:
-  explicit SdlDevice(int buffer_frames) : buffer_frames_(buffer_frames) {}
+  SdlDevice(int buffer_frames, bool on_pipewire)
+      : buffer_frames_(buffer_frames), on_pipewire_(on_pipewire) {}
   static void Fill(void* self, unsigned char* stream, int bytes);  // the device's callback
 
   int buffer_frames_;
+  bool on_pipewire_;                   // SDL's pipewire driver
   std::atomic<std::uint32_t> id_ = 0;  // 0 while closed
   // The device thread's, set before the device starts:
   StreamPlayer* player_ = nullptr;

@@ -50,6 +50,11 @@ void SquareWave::Render(int frequency, float* out, std::size_t count) {
   }
 }
 
+void SquareWave::Reset() {
+  phase_ = 0;
+  filtered_ = 0;
+}
+
 float SquareWave::Smooth(int frequency) {
   double raw = 0;
   if (frequency != 0 && 2.2 * frequency < rate_) {

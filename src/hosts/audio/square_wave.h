@@ -19,6 +19,9 @@ class SquareWave {
 
   // Writes `count` samples of a tone of `frequency` Hz (0 = silence) to `out`.
   void Render(int frequency, float* out, std::size_t count);
+  // Forgets the tone that was sounding (the filter's state and the phase), so that a stream
+  // begun afresh starts from silence and carries nothing of a tone cut off before it.
+  void Reset();
 
  private:
   float Smooth(int frequency);  // one band-limited, filtered sample

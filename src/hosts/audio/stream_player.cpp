@@ -69,6 +69,7 @@ void StreamPlayer::BeginSession() {
   aligned_ = false;
   head_placed_ = false;
   run_valid_ = false;
+  wave_.Reset();
 }
 
 void StreamPlayer::EndSession() {
@@ -90,6 +91,21 @@ std::optional<console::Nanos> StreamPlayer::SoundEnd() {
 bool StreamPlayer::Idle() {
   const std::lock_guard<std::mutex> lock(mutex_);
   return entries_.empty();
+}
+
+std::optional<console::Nanos> StreamPlayer::LastRequest() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return last_request_;
+}
+
+void StreamPlayer::AllowForSettling(Settling settling) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  settling_ = settling;
+}
+
+int StreamPlayer::Dropouts() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return dropouts_;
 }
 
 void StreamPlayer::DropEnded(console::Nanos now) {
@@ -118,54 +134,126 @@ void StreamPlayer::MoveLine(console::Nanos by) {
   }
 }
 
-void StreamPlayer::Align(console::Nanos now, std::size_t count) {
+bool StreamPlayer::Align(console::Nanos now, std::size_t count) {
   const auto samples = static_cast<std::int64_t>(count);
   const console::Nanos period = SamplesToSpan(samples, rate_);
   if (!aligned_) {
     // The session's first buffer, asked for as the device starts, says little about the
-    // pace to come: it holds what sounded a buffer before one delay ago, so that a sound
-    // queued just before the device opened is placed again by the next request, which does.
+    // pace to come (a server may ask for the next one tens of milliseconds later): it holds
+    // what sounded a buffer before one delay ago, and is left silent, so that whatever is
+    // to sound (a sound queued just before the device opened, the rest of a tune) is placed
+    // by the next request, which does set the pace.
     aligned_ = true;
     sounded_ = false;
-    delay_ = period + kJitterMargin;
+    // Until the pace is known the line allows for requests that come up to the settling
+    // allowance earlier than the first ones did (a server that asks in whole cycles of its
+    // own, or filled its buffer in a burst as the stream started): a sound is then a little
+    // late rather than early, and is brought to its place when the settling ends.
+    settles_ = settling_.allowance > console::Nanos(0) && !settling_.after_a_burst_only;
+    delay_ = period + kJitterMargin + (settles_ ? settling_.allowance : console::Nanos(0));
+    first_request_ = now;
     line_time_ = now - delay_ - period;
     line_sample_ = cursor_;
     earliest_ = earliest_before_ = kUnknownLead;
     buffers_ = 0;
-    return;
+    recent_least_ = kUnknownLead;
+    recent_buffers_ = 0;
+    heard_recently_ = false;
+    return true;
   }
   // How long before its time on the line this buffer is asked for. The device asks at its
   // own steady pace, but the first requests of a session and the moment each request
   // reaches this thread jitter; what counts is the earliest request of the last second or
   // so, which must still come a whole buffer before the time it holds.
+  if (buffers_ == 0 && !settles_ && settling_.allowance > console::Nanos(0) &&
+      now - first_request_ < period / 5) {
+    // The stream started with a burst of requests, the second at once after the first
+    // (pipewire-pulse: 0.1 ms; PulseAudio's come about 3 ms apart and need no allowance).
+    settles_ = true;
+    delay_ += settling_.allowance;
+  }
   const console::Nanos ahead = now - TimeAt(cursor_);
   earliest_ = std::min(earliest_, ahead);
   if (++buffers_ % kWindowBuffers == 0) {
     earliest_before_ = earliest_;
     earliest_ = ahead;
   }
+  if (buffers_ == kSettleBuffers) delay_ = period + kJitterMargin;  // the pace is known
   const console::Nanos least = std::min(earliest_, earliest_before_);
   if (!sounded_) {
     // Nothing heard yet in this session: the line may follow the device freely.
     if (least != delay_) MoveLine(least - delay_);
-    return;
+    return false;
   }
-  // Once something was heard, the line moves only while silent, and only when the device
-  // asks so early that a sound queued at its start would come late, or so late that the
-  // sound lags more than it must; so a silence keeps its length.
+  FollowSlip(ahead);
+  // Apart from a slip, once something was heard the line moves only while silent, and only
+  // when the device asks so early that a sound queued at its start would come late, or so
+  // late that the sound lags more than it must; so a silence keeps its length.
   if (entries_.empty() && (least < period || least > delay_ + kRealign)) {
     MoveLine(least - delay_);
   }
+  return false;
 }
 
-void StreamPlayer::Place(const console::ScheduledEntry& head) {
-  if (!run_valid_ || head.run_start != run_id_) {
+void StreamPlayer::FollowSlip(console::Nanos ahead) {
+  recent_least_ = std::min(recent_least_, ahead);
+  if (++recent_buffers_ < kSlipBuffers) return;
+  const console::Nanos late = recent_least_ - delay_;
+  const bool heard = heard_recently_;
+  recent_least_ = kUnknownLead;
+  recent_buffers_ = 0;
+  heard_recently_ = false;
+  if (late <= kSlipTolerance) return;
+  // Every request of the window came late: the device plays each sample later than the line
+  // says by `late`. The line follows it, so that the next run starts in its place; the run
+  // sounding now keeps its samples and catches up in its next rests (Place).
+  // On a device that settles, the first windows of a session see its pace found, which is
+  // no dropout.
+  const bool settled = !settles_ || buffers_ > kSettleBuffers + 2 * kSlipBuffers;
+  if (heard && late >= kDropout && settled) ++dropouts_;
+  line_time_ += late;
+  if (head_placed_ && cursor_ < head_start_ && entries_.front().run_ticks == 0) {
+    // A run placed but not begun yet: placed again on the new line.
+    head_placed_ = false;
+    run_valid_ = false;
+  } else if (run_valid_) {
+    mend_ += SpanToSamples(late, rate_);  // what the sounding run has to make up
+  }
+  // The windows measured against the old line would pull it back at the next silence.
+  earliest_ = earliest_before_ = delay_;
+}
+
+bool StreamPlayer::Place(const console::ScheduledEntry& head) {
+  const bool same_run = run_valid_ && head.run_start == run_id_;
+  if (!same_run) {
     // A run starts where the line puts its start.
     run_valid_ = true;
     run_id_ = head.run_start;
     run_origin_ = SampleAt(head.run_start);
+    mend_ = 0;
+    joined_run_ = head.run_ticks != 0;
+  } else if (head.entry.frequency == 0 && mend_ > 0) {
+    // A rest in a run that lags behind a dropout: the rest is shortened, by at most half
+    // its length so that the notes around it stay apart, and the notes after it are in
+    // their places again (after a few rests, where one is not enough).
+    const std::int64_t rest = TicksToSamples(head.run_ticks + head.entry.ticks, rate_) -
+                              TicksToSamples(head.run_ticks, rate_);
+    const std::int64_t made_up = std::min(mend_, rest / 2);
+    run_origin_ -= made_up;
+    mend_ -= made_up;
+    head_start_ = std::max(cursor_, run_origin_ + TicksToSamples(head.run_ticks, rate_));
+    head_end_ = std::max(head_start_,
+                         run_origin_ + TicksToSamples(head.run_ticks + head.entry.ticks, rate_));
+    head_placed_ = true;
+    return true;
   }
   head_start_ = run_origin_ + TicksToSamples(head.run_ticks, rate_);
+  if (head_start_ < cursor_ && joined_run_) {
+    // A tone in the middle of a run that sounded before this session (the device went away
+    // and came back): its place has passed, so it is left out whole rather than heard cut
+    // or late; the tones after it keep their places.
+    return false;
+  }
   if (head_start_ < cursor_) {
     // It came after the device had played past its place: it sounds in full from here, and
     // the rest of its run follows it.
@@ -174,14 +262,20 @@ void StreamPlayer::Place(const console::ScheduledEntry& head) {
   }
   head_end_ = run_origin_ + TicksToSamples(head.run_ticks + head.entry.ticks, rate_);
   head_placed_ = true;
+  return true;
 }
 
 void StreamPlayer::Render(float* out, std::size_t count) {
   const console::Nanos now = clock_();
   const std::lock_guard<std::mutex> lock(mutex_);
-  Align(now, count);
+  last_request_ = now;
   const std::int64_t buffer_start = cursor_;
   const std::int64_t buffer_end = cursor_ + static_cast<std::int64_t>(count);
+  if (Align(now, count)) {
+    wave_.Render(0, out, count);
+    cursor_ = buffer_end;
+    return;
+  }
   while (cursor_ < buffer_end) {
     float* at = out + (cursor_ - buffer_start);
     if (entries_.empty()) {
@@ -189,7 +283,10 @@ void StreamPlayer::Render(float* out, std::size_t count) {
       cursor_ = buffer_end;
       break;
     }
-    if (!head_placed_) Place(entries_.front());
+    if (!head_placed_ && !Place(entries_.front())) {
+      entries_.pop_front();
+      continue;
+    }
     if (cursor_ < head_start_) {  // the silence before a run placed later
       const std::int64_t n = std::min(head_start_, buffer_end) - cursor_;
       wave_.Render(0, at, static_cast<std::size_t>(n));
@@ -198,7 +295,7 @@ void StreamPlayer::Render(float* out, std::size_t count) {
     }
     const std::int64_t n = std::max<std::int64_t>(std::min(head_end_, buffer_end) - cursor_, 0);
     wave_.Render(entries_.front().entry.frequency, at, static_cast<std::size_t>(n));
-    if (n > 0 && entries_.front().entry.frequency != 0) sounded_ = true;
+    if (n > 0 && entries_.front().entry.frequency != 0) sounded_ = heard_recently_ = true;
     cursor_ += n;
     if (cursor_ >= head_end_) {
       entries_.pop_front();

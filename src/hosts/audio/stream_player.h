@@ -24,7 +24,10 @@ namespace hosts::audio {
 // music clock. An entry that comes after its place was played (the game fell behind) sounds
 // in full at once and its run follows it. While nothing sounds, the line follows the pace at
 // which the device really asks (when that has moved by more than kRealign), so that a device
-// that stalled or runs at a slightly other rate keeps a steady delay.
+// that stalled or runs at a slightly other rate keeps a steady delay. A dropout (the device
+// ran dry and asks later from then on) is mended rather than carried: the line follows the
+// device at once, the run that was playing keeps its pace and makes up the time in its next
+// rests (each shortened by at most half), and the next run starts at its place again.
 class StreamPlayer final : public console::SoundSink {
  public:
   using Clock = std::function<console::Nanos()>;  // the game's time; callable from both threads
@@ -38,6 +41,14 @@ class StreamPlayer final : public console::SoundSink {
   static constexpr console::Nanos kRealign = std::chrono::milliseconds(6);
   // The earliest request is looked for over windows of this many buffers.
   static constexpr std::int64_t kWindowBuffers = 64;
+  // A device whose every request over this many buffers came later than one delay by more
+  // than kSlipTolerance has slipped (it ran dry, or its clock is slow): the line follows it.
+  static constexpr std::int64_t kSlipBuffers = 8;
+  static constexpr console::Nanos kSlipTolerance = std::chrono::milliseconds(1);
+  // A session's first buffers, while its pace settles.
+  static constexpr std::int64_t kSettleBuffers = 2 * kSlipBuffers;
+  // A slip of at least this much at once is a dropout, heard as a gap; less is drift.
+  static constexpr console::Nanos kDropout = std::chrono::milliseconds(2);
 
   // `clock` defaults to the steady clock.
   StreamPlayer(int sample_rate, SquareWave::Shape shape, float amplitude, Clock clock = {});
@@ -52,6 +63,18 @@ class StreamPlayer final : public console::SoundSink {
   // The device was closed: until the next session, entries are dropped as they end.
   void EndSession();
 
+  // A device whose first requests of a session may come up to `allowance` later than its
+  // steady pace (a sound server that asks in cycles of its own, or fills its buffer in a
+  // burst as a stream starts): for a session's first kSettleBuffers the line allows for
+  // that, so that a sound is a little late rather than early until the pace is known, and
+  // then comes to its place. In every session, or (`after_a_burst_only`) only in one whose
+  // second request comes within a fifth of a buffer of its first. None by default.
+  struct Settling {
+    console::Nanos allowance{0};
+    bool after_a_burst_only = false;
+  };
+  void AllowForSettling(Settling settling);
+
   // Device's thread: the whole of one device buffer, `count` samples, -1 to 1.
   void Render(float* out, std::size_t count);
 
@@ -62,17 +85,25 @@ class StreamPlayer final : public console::SoundSink {
   std::optional<console::Nanos> SoundEnd();
   // Nothing waits or sounds: every queued entry has been rendered or dropped.
   bool Idle();
+  // The game's time of the last buffer asked for; nullopt before the first.
+  std::optional<console::Nanos> LastRequest();
+  // Dropouts heard so far (a slip of kDropout or more while something sounded).
+  int Dropouts();
 
  private:
   // More entries than this waiting means the device has stalled; the oldest go.
   static constexpr std::size_t kMostWaiting = 4096;
 
-  void DropEnded(console::Nanos now);                 // entries that ended by `now`
-  std::int64_t SampleAt(console::Nanos t) const;      // on the line
-  console::Nanos TimeAt(std::int64_t sample) const;   // on the line
-  void MoveLine(console::Nanos by);                   // the line's times later by `by`
-  void Align(console::Nanos now, std::size_t count);  // at each buffer, before rendering it
-  void Place(const console::ScheduledEntry& head);
+  void DropEnded(console::Nanos now);                // entries that ended by `now`
+  std::int64_t SampleAt(console::Nanos t) const;     // on the line
+  console::Nanos TimeAt(std::int64_t sample) const;  // on the line
+  void MoveLine(console::Nanos by);                  // the line's times later by `by`
+  // At each buffer, before rendering it; true for a session's first, which stays silent.
+  bool Align(console::Nanos now, std::size_t count);
+  void FollowSlip(console::Nanos ahead);  // a device that asks later for good
+  // False when the head must not sound at all: a tone of a run that was sounding before
+  // this session began, whose place has passed.
+  bool Place(const console::ScheduledEntry& head);
 
   Clock clock_;
   std::mutex mutex_;  // guards everything below
@@ -90,12 +121,22 @@ class StreamPlayer final : public console::SoundSink {
   console::Nanos earliest_before_{0};  // and the window before
   std::int64_t buffers_ = 0;           // buffers asked for this session
   bool sounded_ = false;               // something was heard this session
-  bool head_placed_ = false;           // the head entry's samples are known
+  console::Nanos recent_least_{0};     // the least lead over the present slip window
+  std::int64_t recent_buffers_ = 0;    // buffers in it
+  bool heard_recently_ = false;        // something sounded in it
+  int dropouts_ = 0;
+  Settling settling_;
+  console::Nanos first_request_{0};  // this session's
+  bool settles_ = false;             // this session allows for settling
+  std::optional<console::Nanos> last_request_;
+  std::int64_t mend_ = 0;     // samples the sounding run lags behind the line
+  bool head_placed_ = false;  // the head entry's samples are known
   std::int64_t head_start_ = 0;
   std::int64_t head_end_ = 0;
   bool run_valid_ = false;  // the run being played, its start in samples and its lateness
   console::Nanos run_id_{0};
   std::int64_t run_origin_ = 0;
+  bool joined_run_ = false;  // the run was sounding before this session began
 };
 
 }  // namespace hosts::audio

@@ -63,10 +63,11 @@ class FakeDevice final : public AudioDevice {
 
 class DeviceKeeperTest : public ::testing::Test {
  protected:
-  std::unique_ptr<DeviceKeeper> Keeper(console::Nanos close_after) {
+  std::unique_ptr<DeviceKeeper> Keeper(console::Nanos close_after,
+                                       console::Nanos retry_after = hours(1)) {
     std::string why_not;
-    auto keeper =
-        DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f, close_after, why_not);
+    auto keeper = DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f,
+                                     {close_after, retry_after}, why_not);
     EXPECT_TRUE(keeper) << why_not;
     return keeper;
   }
@@ -105,12 +106,11 @@ TEST_F(DeviceKeeperTest, AnOpenDeviceStaysOpenUntilTheEnd) {
   EXPECT_EQ(log.Events(), (std::vector<std::string>{"open", "close"}));
 }
 
-TEST_F(DeviceKeeperTest, ALostDeviceOpensAgainAtTheNextSoundAfterASilence) {
+TEST_F(DeviceKeeperTest, ALostDeviceOpensAgainAtTheNextSound) {
   auto keeper = Keeper(hours(1));
   LoseDevice();
   EXPECT_EQ(log.WaitFor(2).at(1), "close");
   keeper->Queued(Sound(3));  // goes on the run that sounded as the device went away
-  keeper->Queued(Sound());   // starts after a silence
   EXPECT_EQ(log.WaitFor(3).at(2), "open");
   keeper->Stop();
   const DeviceKeeper::History story = keeper->Story();
@@ -142,9 +142,40 @@ TEST_F(DeviceKeeperTest, ADeviceThatCannotBeOpenedAgainIsTriedOnceAndTold) {
 TEST_F(DeviceKeeperTest, NoDeviceAtTheStartGivesNoKeeper) {
   log.refuse = true;
   std::string why_not;
-  EXPECT_EQ(DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f, hours(1), why_not),
+  EXPECT_EQ(DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f, {hours(1), hours(1)},
+                               why_not),
             nullptr);
   EXPECT_EQ(why_not, "no server");
+}
+
+TEST_F(DeviceKeeperTest, ADeviceLostDuringATuneIsTriedAgainByItselfUntilItOpens) {
+  auto keeper = Keeper(hours(1), std::chrono::milliseconds(1));
+  {
+    const std::lock_guard<std::mutex> lock(log.mutex);
+    log.refuse = true;
+  }
+  // A long tune queued at once, as background music is: no further sound is queued.
+  keeper->Queued({{1000, 1'000'000}, clock.Now(), 0});
+  LoseDevice();
+  EXPECT_EQ(log.WaitFor(3).at(2), "refused");
+  {
+    const std::lock_guard<std::mutex> lock(log.mutex);
+    log.refuse = false;
+  }
+  const std::vector<std::string> events = log.WaitFor(4);
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events.back(), "open");
+  keeper->Stop();
+  EXPECT_TRUE(keeper->Story().came_back);
+}
+
+TEST_F(DeviceKeeperTest, ADeviceThatStopsAskingForSoundHasGoneAway) {
+  // The fake device never asks: after the time allowed for its first request it counts as
+  // gone, as a device whose server ended without a word.
+  auto keeper = Keeper(hours(1));
+  EXPECT_EQ(log.WaitFor(2).at(1), "close");
+  keeper->Stop();
+  EXPECT_EQ(keeper->Story().losses, 1);
 }
 
 }  // namespace

@@ -163,5 +163,29 @@ TEST_F(OutputTest, ARecordingThatStoppedEarlyIsToldAndCountsAsFailed) {
   EXPECT_FALSE(whole->RecordingFailed());
 }
 
+TEST(OutputWords, TheEndTellsOfALostDeviceAndOfDropoutsOnceEachOnlyWhenTheyHappened) {
+  struct Case {
+    DeviceKeeper::History history;
+    std::string loss;
+    std::string dropouts;
+  };
+  const std::string away = "the audio device went away during the game";
+  const std::string busy =
+      " during the game (the machine was too busy to feed the audio device in time)";
+  const Case cases[] = {
+      {{}, "", ""},
+      {{1, 0, true, "", 0}, away + "; the game played on without sound until it was back", ""},
+      {{1, 2, false, "no server", 0},
+       away + "; the game played on without sound (it could not be opened again: no server)",
+       ""},
+      {{0, 0, false, "", 1}, "", "the sound dropped out once" + busy},
+      {{0, 0, false, "", 3}, "", "the sound dropped out 3 times" + busy},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LossWords(c.history), c.loss);
+    EXPECT_EQ(DropoutWords(c.history), c.dropouts);
+  }
+}
+
 }  // namespace
 }  // namespace hosts::audio

@@ -35,5 +35,14 @@ TEST(SquareWave, SmoothWaveStaysInBoundsAndFadesToSilence) {
   EXPECT_LT(std::fabs(out.back()), 1e-4f);
 }
 
+TEST(SquareWave, AfterAResetNothingOfTheToneCutOffIsHeard) {
+  SquareWave wave(48000, SquareWave::Shape::kSmooth, 0.2f);
+  std::vector<float> out(100);
+  wave.Render(440, out.data(), out.size());  // cut off in the middle of a period
+  wave.Reset();
+  wave.Render(0, out.data(), out.size());
+  EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
+}
+
 }  // namespace
 }  // namespace hosts::audio

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace hosts::audio {
@@ -154,6 +156,177 @@ TEST_F(StreamPlayerTest, ASilenceKeepsItsLengthWhileTheDevicesRequestsJitter) {
   }
   EXPECT_TRUE(first[kMargin]);
   EXPECT_EQ(second_at, static_cast<std::int64_t>(kBuffer) + kMargin + 300 * kRate / 1000);
+}
+
+// Where each stretch of sound starts and ends, in samples from the session's first buffer.
+using Stretches = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+class StreamPlayerOnADeviceThatDropsOut : public StreamPlayerTest {
+ protected:
+  // The device asks every 20 ms until `dropout_at`, from then on `dropout` later (it ran dry
+  // once); renders `buffers` buffers, queueing `queue(k)` before buffer k is asked for.
+  Stretches Play(int buffers, int dropout_at, console::Nanos dropout,
+                 const std::function<void(int)>& queue) {
+    Stretches found;
+    bool in_sound = false;
+    for (int k = 0; k < buffers; ++k) {
+      queue(k);
+      const console::Nanos asked =
+          milliseconds(20 * k) + (k >= dropout_at ? dropout : console::Nanos(0));
+      const std::vector<bool> got = Sounding(Buffer(asked));
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        const std::int64_t at =
+            static_cast<std::int64_t>(kBuffer) * k + static_cast<std::int64_t>(i);
+        if (got[i] && !in_sound) found.emplace_back(at, at);
+        if (got[i]) found.back().second = at + 1;
+        in_sound = got[i];
+      }
+    }
+    return found;
+  }
+  // A tune queued at once at time 0: a tone of 250 ticks, a rest of 20, a tone of 50, a
+  // rest of 20 and a tone of 50.
+  void QueueTuneWithRests() {
+    const int tune[][2] = {{1000, 250}, {0, 20}, {1500, 50}, {0, 20}, {1000, 50}};
+    std::int64_t at = 0;
+    for (const auto& [hz, ticks] : tune) {
+      Queue(console::Nanos(0), Entry(hz, ticks, console::Nanos(0), at));
+      at += ticks;
+    }
+  }
+  // The sample that holds the game's time `t`: one buffer and the margin after it.
+  static std::int64_t Place(console::Nanos t) {
+    return static_cast<std::int64_t>(kBuffer) + kMargin + t.count() * kRate / 1'000'000'000;
+  }
+};
+
+TEST_F(StreamPlayerOnADeviceThatDropsOut, TheNextRunAfterASilenceIsInItsPlaceAgain) {
+  const console::Nanos dropout = milliseconds(5);
+  const Stretches heard = Play(40, 10, dropout, [&](int k) {
+    if (k == 0) Queue(console::Nanos(0), Entry(1000, 233, console::Nanos(0), 0));  // 400 ms
+    if (k == 30) Queue(milliseconds(600), Entry(1500, 30, milliseconds(600), 0));
+  });
+  ASSERT_EQ(heard.size(), 2u);
+  // The tone that sounded through the dropout keeps every sample; the device plays what
+  // follows 5 ms later, so the next run is placed 5 ms earlier in the stream, to be heard
+  // in its place.
+  EXPECT_EQ(heard[0],
+            std::make_pair(Place(console::Nanos(0)), Place(console::Nanos(0)) + Samples(233)));
+  const std::int64_t back = dropout.count() * kRate / 1'000'000'000;
+  EXPECT_EQ(heard[1].first, Place(milliseconds(600)) - back);
+  EXPECT_EQ(heard[1].second - heard[1].first, Samples(30));
+  EXPECT_EQ(player.Dropouts(), 1);
+}
+
+TEST_F(StreamPlayerOnADeviceThatDropsOut, ATuneMakesUpADropoutInItsNextRest) {
+  const console::Nanos dropout = milliseconds(5);
+  const Stretches heard = Play(40, 5, dropout, [&](int k) {
+    if (k == 0) QueueTuneWithRests();
+  });
+  ASSERT_EQ(heard.size(), 3u);
+  const std::int64_t back = dropout.count() * kRate / 1'000'000'000;
+  const std::int64_t start = Place(console::Nanos(0));
+  EXPECT_EQ(heard[0], std::make_pair(start, start + Samples(250)));
+  // The first rest is shorter by the dropout; the notes after it are where they belong.
+  EXPECT_EQ(heard[1], std::make_pair(start + Samples(270) - back, start + Samples(320) - back));
+  EXPECT_EQ(heard[2], std::make_pair(start + Samples(340) - back, start + Samples(390) - back));
+  EXPECT_EQ(player.Dropouts(), 1);
+}
+
+TEST_F(StreamPlayerOnADeviceThatDropsOut, ALongDropoutIsMadeUpOverRestsEachKeptHalf) {
+  const console::Nanos dropout = milliseconds(25);  // 200 samples; each rest is 274
+  const Stretches heard = Play(40, 5, dropout, [&](int k) {
+    if (k == 0) QueueTuneWithRests();
+  });
+  ASSERT_EQ(heard.size(), 3u);
+  const std::int64_t start = Place(console::Nanos(0));
+  const std::int64_t half_rest = (Samples(270) - Samples(250)) / 2;
+  EXPECT_EQ(heard[1].first, start + Samples(270) - half_rest);
+  EXPECT_EQ(heard[2].first, start + Samples(340) - 200);
+  EXPECT_EQ(heard[2].second, start + Samples(390) - 200);
+}
+
+TEST_F(StreamPlayerOnADeviceThatDropsOut, RequestsThatComeLateWhileSilentAreNoDropout) {
+  // Long after a sound, the device's pace moves by the same 5 ms: nothing was heard in the
+  // meantime, so nothing dropped out; the next sound is still in its place.
+  const Stretches heard = Play(40, 20, milliseconds(5), [&](int k) {
+    if (k == 0) Queue(console::Nanos(0), Entry(1000, 3, console::Nanos(0), 0));
+    if (k == 35) Queue(milliseconds(700), Entry(1500, 3, milliseconds(700), 0));
+  });
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1].first, Place(milliseconds(700)) - 5 * kRate / 1000);
+  EXPECT_EQ(player.Dropouts(), 0);
+}
+
+// The first sample of a sound queued as a session begins, on a player that allows for
+// `settling`, with the session's requests at `asked`.
+std::int64_t FirstSoundOfASession(StreamPlayer::Settling settling,
+                                  const std::vector<console::Nanos>& asked) {
+  console::Nanos now{0};
+  StreamPlayer player{kRate, SquareWave::Shape::kExact, 1, [&now] { return now; }};
+  player.AllowForSettling(settling);
+  player.EndSession();
+  now = milliseconds(98);
+  player.BeginSession();
+  player.Queued(Entry(1000, 5000, milliseconds(98), 0));
+  std::vector<float> out(kBuffer);
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    now = asked[k];
+    player.Render(out.data(), out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (out[i] != 0) return static_cast<std::int64_t>(k * kBuffer + i);
+    }
+  }
+  return -1;
+}
+
+TEST(StreamPlayerSettling, AStreamThatStartsWithABurstHasItsFirstSoundLateRatherThanEarly) {
+  const console::Nanos allowance = milliseconds(20);
+  const std::int64_t later = allowance.count() * kRate / 1'000'000'000;
+  std::vector<console::Nanos> burst = {milliseconds(100), std::chrono::microseconds(100'500)};
+  std::vector<console::Nanos> steady = {milliseconds(100), milliseconds(120)};
+  for (int k = 1; k < 10; ++k) {
+    burst.push_back(burst[1] + milliseconds(20 * k));
+    steady.push_back(steady[1] + milliseconds(20 * k));
+  }
+  const std::int64_t plain = FirstSoundOfASession({}, burst);
+  ASSERT_GE(plain, 0);
+  EXPECT_EQ(FirstSoundOfASession({allowance, true}, burst), plain + later);
+  EXPECT_EQ(FirstSoundOfASession({allowance, false}, burst), plain + later);
+  // Without a burst, only a device that always settles allows for it.
+  const std::int64_t plain_steady = FirstSoundOfASession({}, steady);
+  EXPECT_EQ(FirstSoundOfASession({allowance, true}, steady), plain_steady);
+  EXPECT_EQ(FirstSoundOfASession({allowance, false}, steady), plain_steady + later);
+}
+
+TEST_F(StreamPlayerTest, ASessionBegunInTheMiddleOfATuneLeavesOutTheToneItCutOff) {
+  Buffer(console::Nanos(0));
+  // A tune of three tones of 100 ticks (172 ms each), queued at once as background music.
+  for (int n = 0; n < 3; ++n) {
+    Queue(console::Nanos(0), Entry(1000 + 500 * n, 100, console::Nanos(0), 100 * n));
+  }
+  Buffer(milliseconds(20));
+  player.EndSession();      // the device went away in the first tone
+  now = milliseconds(250);  // and is back in the middle of the second
+  player.BeginSession();
+  const console::Nanos third = console::MusicTicksToNanos(200);
+  std::int64_t first_sound = -1;
+  std::int64_t sounding = 0;
+  for (int k = 0; k < 30; ++k) {
+    const std::vector<bool> got = Sounding(Buffer(milliseconds(250) + milliseconds(20 * k)));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (!got[i]) continue;
+      if (first_sound < 0)
+        first_sound = static_cast<std::int64_t>(kBuffer) * k + static_cast<std::int64_t>(i);
+      ++sounding;
+    }
+  }
+  // Nothing of the second tone; the third whole, at its place on the new session's line
+  // (a buffer asked for at T holds the sound from T less one buffer and the margin).
+  const console::Nanos first_buffer_holds =
+      milliseconds(250) - milliseconds(20) - StreamPlayer::kJitterMargin;
+  EXPECT_EQ(first_sound, (third - first_buffer_holds).count() * kRate / 1'000'000'000);
+  EXPECT_EQ(sounding, Samples(300) - Samples(200));
 }
 
 }  // namespace
