@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -29,6 +30,16 @@ class FakeDevice final : public AudioDevice {
     std::vector<std::string> WaitFor(std::size_t count) {
       std::unique_lock<std::mutex> lock(mutex);
       changed.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= count; });
+      return events;
+    }
+    // Waits likewise until an event `name` has come after the first `after` events.
+    std::vector<std::string> WaitForAfter(const std::string& name, std::size_t after) {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return events.size() > after &&
+               std::find(events.begin() + static_cast<std::ptrdiff_t>(after), events.end(), name) !=
+                   events.end();
+      });
       return events;
     }
     std::vector<std::string> Events() {
@@ -162,7 +173,8 @@ TEST_F(DeviceKeeperTest, ADeviceLostDuringATuneIsTriedAgainByItselfUntilItOpens)
     const std::lock_guard<std::mutex> lock(log.mutex);
     log.refuse = false;
   }
-  const std::vector<std::string> events = log.WaitFor(4);
+  // The keeper tries again every millisecond: more refusals may come before the opening.
+  const std::vector<std::string> events = log.WaitForAfter("open", 3);
   ASSERT_GE(events.size(), 4u);
   EXPECT_EQ(events.back(), "open");
   keeper->Stop();
