@@ -109,12 +109,14 @@ web: configure
 
 # The page played in headless Chromium (Debian's, driven by Debian's python3-selenium), its
 # canvas checked against the window host's picture drawn by the native render_screen; then
-# played by taps alone in the browser's mobile emulation; and a replay opened as a link, to
+# played by taps alone in the browser's mobile emulation; its sound recorded while the page's
+# main thread is kept busy; and a replay opened as a link, to
 # the end picture the native headless replay gives.
 test-web: web configure
 	cmake --build $(BUILD) -j $(JOBS) --target tarvo_render_screen tarvo
 	/usr/bin/python3 tests/web/test_page.py $(WEB_BUILD)/page $(BUILD)/tools/tarvo_render_screen
 	/usr/bin/python3 tests/web/test_touch.py $(WEB_BUILD)/page $(BUILD)/tools/tarvo_render_screen
+	/usr/bin/python3 tests/web/test_sound.py $(WEB_BUILD)/page $(BUILD)/tools/tarvo_render_screen
 	/usr/bin/python3 tests/web/test_replay_link.py $(WEB_BUILD)/page $(BUILD)/tarvo \
 	    $(BUILD)/tools/tarvo_render_screen
 

@@ -264,6 +264,20 @@ def board_is_up(screen):
         "Tarvolenquistramonde v(1.0)")
 
 
+def wait_for_intro(page):
+    """Waits until the intro's picture is drawn (unchanged for a second), when its music
+    plays and F1 continues; gives its pixels."""
+    intro, since = read_rgb(page.driver), time.monotonic()
+    started = since
+    while time.monotonic() - since < 1.0:
+        check(time.monotonic() - started < DEADLINE, "the intro's picture does not settle")
+        time.sleep(0.1)
+        now = read_rgb(page.driver)
+        if now != intro:
+            intro, since = now, time.monotonic()
+    return intro
+
+
 def check_board(page, screen, name):
     check({bg for _, bg in colors_of(screen, 1, 1, 80)} == {1}, "the title bar is not blue")
     check(ink_of(screen, 1, 27, 27) == {(14, 1)}, "the title is not yellow on blue")
@@ -762,15 +776,7 @@ def run(page, server, profile, build_web):
           "the page opened its audio before a key was pressed")
     loaded = sum(server.sent.values())
 
-    # The intro: once its picture is drawn, its music plays and F1 continues.
-    intro, since = read_rgb(page.driver), time.monotonic()
-    started = since
-    while time.monotonic() - since < 1.0:
-        check(time.monotonic() - started < DEADLINE, "the intro's picture does not settle")
-        time.sleep(0.1)
-        now = read_rgb(page.driver)
-        if now != intro:
-            intro, since = now, time.monotonic()
+    intro = wait_for_intro(page)
     check(cells_not_text(intro, page.reference.glyphs) > 40, "the intro is no graphics screen")
     check(not page.script(LEAVING_ASKS), "leaving the page on the title asks first")
     wait_for_tree(page, "the title", lambda t: any("the title: F1 plays" in s for s in t.said()))

@@ -90,18 +90,29 @@ void WebHost::Draw() {
   canvas_.Show(TextPicture(drawn_phase_));
 }
 
+// The browser shows the canvas only once the game waits, so what is presented is drawn then:
+// a run of presents without a wait between them (the rolling digits) costs one drawing.
 void WebHost::Present(const console::TextScreen& screen, const console::ScreenDamage&) {
   text_ = screen;
   text_rendered_.fill(false);
-  Draw();
-  TellScreenText(screen);
+  unshown_ = true;
 }
 
 void WebHost::Present(const console::GraphicsScreen& screen, const console::PixelDamage&) {
   text_.reset();
   hosts::pc_display::RenderGraphics(screen, graphics_picture_);
+  unshown_ = true;
+}
+
+void WebHost::ShowPresented() {
+  if (!unshown_) return;
+  unshown_ = false;
   Draw();
-  tarvo_page_screen_text("", 1);
+  if (text_) {
+    TellScreenText(*text_);
+  } else {
+    tarvo_page_screen_text("", 1);
+  }
 }
 
 // --- keys ---------------------------------------------------------------------------------
@@ -131,6 +142,7 @@ double WebHost::HostTimeOfDay() const { return hosts::posix::LocalTimeOfDay(); }
 
 void WebHost::WaitUntil(console::Nanos deadline, WaitFor why) {
   key_arrived_ = false;
+  ShowPresented();
   for (;;) {
     if (why == WaitFor::kKey && key_arrived_) return;
     const console::Nanos now = Now();
@@ -147,6 +159,7 @@ void WebHost::WaitUntil(console::Nanos deadline, WaitFor why) {
 bool WebHost::RunProgram(const std::vector<std::string>& argv) {
   const auto name = web::ViewerFileOf(argv);
   if (!name) return false;
+  ShowPresented();
   web::HelpViewer viewer(*name, ViewerLines(files_, *name));
   viewer_open_ = true;
   viewer_keys_.clear();
@@ -170,6 +183,7 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
 }
 
 void WebHost::Ended(const std::string& words) {
+  ShowPresented();
   // The last screen stays, still: its cells shown, the cursor of the ended game not.
   if (text_) canvas_.Show(TextPicture(hosts::pc_display::BlinkPhase{true, false}));
   in_game_ = false;

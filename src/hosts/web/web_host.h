@@ -69,6 +69,8 @@ class WebHost final : public console::Host, public console::TimeSource {
   // Shows the text screen in the present blink phase (the graphics screen is rendered as it
   // is presented).
   void Draw();
+  // Draws what was presented since the last drawing, and tells the page's text mirror.
+  void ShowPresented();
   // The picture of the text screen in a blink phase, rendered once per screen presented.
   const hosts::pc_display::PcPicture& TextPicture(hosts::pc_display::BlinkPhase phase);
 
@@ -89,6 +91,7 @@ class WebHost final : public console::Host, public console::TimeSource {
   std::array<bool, 4> text_rendered_{};
   hosts::pc_display::PcPicture graphics_picture_;
   hosts::pc_display::BlinkPhase drawn_phase_{};
+  bool unshown_ = false;  // presented, not drawn yet
 };
 
 }  // namespace hosts::web
