@@ -1,11 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/audio/output.h"
 
+#include <cstdlib>
+#include <string_view>
+
+#include "hosts/audio/pulse_device.h"
 #include "hosts/audio/sdl_device.h"
 
 namespace hosts::audio {
 
 namespace {
+
+// The device of the game's own on PipeWire's PulseAudio interface where SDL would reach that
+// interface through its pulseaudio driver (chosen, or SDL's first choice).
+std::unique_ptr<AudioDevice> PipeWirePulseDevice() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver != nullptr && *driver != '\0' && std::string_view(driver) != "pulseaudio") {
+    return nullptr;
+  }
+  std::string ignored;
+  return PulseDevice::StartOnPipeWire(ignored);
+}
 
 constexpr float kVolume = 0.2f;  // a moderate level: the plain square wave is loud
 
@@ -80,9 +95,11 @@ std::unique_ptr<Output> OpenOutput(const SoundOptions& options, console::Loudspe
   std::string notice;
   if (!options.mute) {
     std::string why_not;
-    if (auto sdl = SdlDevice::Start(why_not)) {
-      device =
-          DeviceKeeper::Open(std::move(sdl), GameClock::Of(speaker.Time()), kVolume, {}, why_not);
+    std::unique_ptr<AudioDevice> chosen = PipeWirePulseDevice();
+    if (!chosen) chosen = SdlDevice::Start(why_not);
+    if (chosen) {
+      device = DeviceKeeper::Open(std::move(chosen), GameClock::Of(speaker.Time()), kVolume, {},
+                                  why_not);
     }
     if (!device) {
       notice = "sound is off: no audio device could be opened";
