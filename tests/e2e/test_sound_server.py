@@ -26,7 +26,8 @@ records the sink's monitor with parec. Checks:
     was cut off.
 The servers are stopped at the end whatever happens. A check against the monitor that fails
 is run once more, since a machine that is very busy can starve the sound server itself.
-A build with a sanitizer (TARVO_SANITIZED in the environment) leaves out the loaded run.
+A build with a sanitizer (TARVO_SANITIZED in the environment) leaves out the loaded run and
+allows the first notes after the device opened again 50 ms rather than 20.
 """
 
 import os
@@ -49,6 +50,11 @@ ROLLING_DIGITS_S = 4 * 39 * 3 / MUSIC_CLOCK_HZ  # 4 positions of f = 200 .. 4000
 CLOSE_AFTER_S = 3.0  # the device closes after this much silence
 TOLERANCE_S = 0.001
 REOPEN_LATE_S = 0.020
+if os.environ.get("TARVO_SANITIZED"):
+    # A sanitizer slows the game several times over: the first notes after the device opened
+    # again come later for it (24-26 ms seen), which times the sanitizer, not the game. The
+    # places of the notes once the pace is found keep their 1 ms.
+    REOPEN_LATE_S = 0.050
 MONITOR_THRESHOLD = 300  # of 32767: the game plays at a fifth of full scale
 SETTLING_S = 0.3  # after a device opens, its pace is found within 16 buffers (160 ms)
 RETURN_WITHIN_S = 0.6  # a note of the win tune (0.17 s), the opening and the monitor's start
