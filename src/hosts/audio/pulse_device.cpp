@@ -136,8 +136,8 @@ bool PulseDevice::Open(StreamPlayer& player, std::function<void()> lost, std::st
   lost_told_ = false;
   buffer_.assign(kCycleFrames, 0.0f);
   samples_.assign(kCycleFrames, 0);
-  const pa_sample_spec spec{PA_SAMPLE_S16NE, kSampleRate, 1};
-  stream_ = pa_stream_new(context_, kName, &spec, nullptr);
+  const pa_sample_spec sample_format{PA_SAMPLE_S16NE, kSampleRate, 1};
+  stream_ = pa_stream_new(context_, kName, &sample_format, nullptr);
   if (stream_ == nullptr) {
     why_not = ContextError(context_);
     return false;
