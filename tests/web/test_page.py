@@ -861,29 +861,37 @@ def run(page, server, profile, build_web):
     check(loaded <= MOST_BYTES, f"the page loads {loaded} bytes, above {MOST_BYTES}")
 
 
-def main():
+def play_in_browser(doc, label, prefix, run):
+    """The main of a page test: with the page's folder and the render tool from the command
+    line, runs run(page, server, profile, folder) in a fresh browser profile, says
+    "`label`: 1 passed, 0 failed" or why it failed, and gives the exit status; the browser,
+    the server and the profile are gone afterwards whatever happens."""
     if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
+        print(doc, file=sys.stderr)
         return 2
-    build_web, tool = sys.argv[1], sys.argv[2]
+    folder, tool = sys.argv[1], sys.argv[2]
     reference = Reference(tool)
-    server = PageServer(build_web)
-    profile = tempfile.mkdtemp(prefix="tarvo-web-profile-")
+    server = PageServer(folder)
+    profile = tempfile.mkdtemp(prefix=prefix)
     driver = start_browser(profile)
     page = Page(driver, reference)
     try:
-        run(page, server, profile, build_web)
+        run(page, server, profile, folder)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        print("web page: 0 passed, 1 failed")
+        print(f"{label}: 0 passed, 1 failed")
         return 1
     finally:
         driver.quit()
         server.close()
         reference.close()
         shutil.rmtree(profile, ignore_errors=True)
-    print("web page: 1 passed, 0 failed")
+    print(f"{label}: 1 passed, 0 failed")
     return 0
+
+
+def main():
+    return play_in_browser(__doc__, "web page", "tarvo-web-profile-", run)
 
 
 if __name__ == "__main__":

@@ -17,16 +17,13 @@ Needs what test_page.py needs.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_screen import Reference  # noqa: E402
-from test_page import (BLOCK, DEADLINE, Failure, Page, PageServer, check,  # noqa: E402
-                       start_browser, wait_for_intro)
+from test_page import (BLOCK, DEADLINE, Failure, check, play_in_browser,  # noqa: E402
+                       wait_for_intro)
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -213,33 +210,13 @@ def run(page, server):
     check_rolling_digits(samples, rate)
     print(f"rolling digits recorded at {rate} Hz, the main thread busy for {busy['ms']:.0f} ms "
           f"after {busy['sent']} of {len(ROLLING_FREQUENCIES)} tones were sent")
+    page.collect_errors()
+    check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    folder, tool = sys.argv[1], sys.argv[2]
-    reference = Reference(tool)
-    server = PageServer(folder)
-    profile = tempfile.mkdtemp(prefix="tarvo-web-sound-")
-    driver = start_browser(profile)
-    page = Page(driver, reference)
-    try:
-        run(page, server)
-        page.collect_errors()
-        check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        print("page sound: 0 passed, 1 failed")
-        return 1
-    finally:
-        driver.quit()
-        server.close()
-        reference.close()
-        shutil.rmtree(profile, ignore_errors=True)
-    print("page sound: 1 passed, 0 failed")
-    return 0
+    return play_in_browser(__doc__, "page sound", "tarvo-web-sound-",
+                           lambda page, server, profile, folder: run(page, server))
 
 
 if __name__ == "__main__":

@@ -17,16 +17,13 @@ Needs what test_page.py needs.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_screen import Reference, cells_not_text, read_rgb  # noqa: E402
-from test_page import (BLOCK, DEADLINE, Failure, Page, PageServer, board_is_up,  # noqa: E402
-                       check, start_browser)
+from page_screen import cells_not_text, read_rgb  # noqa: E402
+from test_page import BLOCK, DEADLINE, board_is_up, check, play_in_browser  # noqa: E402
 
 PORTRAIT = (390, 844)
 LANDSCAPE = (844, 390)
@@ -191,28 +188,8 @@ def run(page, server):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    build_web, tool = sys.argv[1], sys.argv[2]
-    reference = Reference(tool)
-    server = PageServer(build_web)
-    profile = tempfile.mkdtemp(prefix="tarvo-web-touch-")
-    driver = start_browser(profile)
-    page = Page(driver, reference)
-    try:
-        run(page, server)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        print("web page by touch: 0 passed, 1 failed")
-        return 1
-    finally:
-        driver.quit()
-        server.close()
-        reference.close()
-        shutil.rmtree(profile, ignore_errors=True)
-    print("web page by touch: 1 passed, 0 failed")
-    return 0
+    return play_in_browser(__doc__, "web page by touch", "tarvo-web-touch-",
+                           lambda page, server, profile, folder: run(page, server))
 
 
 if __name__ == "__main__":
