@@ -12,11 +12,11 @@ Usage: test_hostile_sizes.py path/to/tarvo
 
 import os
 import sys
-import threading
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_terminal import PtyGame, set_size  # noqa: E402
+from tmux_session import run_together, verdict  # noqa: E402
 
 SIXELS = b"\x1bP0;1;0q"  # the start of every sixel image the game sends
 KITTY = b"\x1b_Ga=T"  # the start of every kitty image it sends
@@ -105,18 +105,8 @@ def main():
         return 2
     tarvo = sys.argv[1]
     failures = []
-    threads = [threading.Thread(target=run_case, args=(tarvo, case, failures))
-               for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    if failures:
-        for failure in sorted(failures):
-            print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("ok")
-    return 0
+    run_together([lambda case=case: run_case(tarvo, case, failures) for case in CASES])
+    return verdict(failures)
 
 
 if __name__ == "__main__":

@@ -29,13 +29,12 @@ import shutil
 import signal
 import sys
 import tempfile
-import threading
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import (DEADLINE, Failure, Tmux, at, check, processes, run_folders,  # noqa: E402
-                          wait_until)
+                          run_together, verdict, wait_until)
 
 INTRO_DEADLINE = 30.0  # seconds: a key at the intro is seen between two of its tunes
 WIN_DEADLINE = 30.0  # the falling sweeps, then F2 is seen after the chunk of the tune playing
@@ -582,20 +581,10 @@ def main():
     work = tempfile.mkdtemp(prefix="tarvo-e2e-restore-")
     failures = []
     try:
-        threads = [threading.Thread(target=run_case, args=(work, tarvo, case, failures))
-                   for case in CASES]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        run_together([lambda case=case: run_case(work, tarvo, case, failures) for case in CASES])
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        for failure in sorted(failures):
-            print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("ok")
-    return 0
+    return verdict(failures)
 
 
 if __name__ == "__main__":

@@ -16,12 +16,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pty_terminal import PtyGame  # noqa: E402
+from tmux_session import run_together, verdict  # noqa: E402
 
 DEADLINE = 20.0
 
@@ -123,22 +123,12 @@ def main():
             ("no-cup", "try --window", True, {"TERM": "xterm-nocup", "TERMINFO": terminfo}),
             ("unknown", "try --window", True, {"TERM": "no-such-terminal"}),
         ]
-        threads = [threading.Thread(target=refused, args=(tarvo, name, words, controlling, env),
-                                    kwargs={"failures": failures})
-                   for name, words, controlling, env in cases]
-        threads.append(threading.Thread(target=waits_in_the_background, args=(tarvo, failures)))
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        calls = [lambda case=case: refused(tarvo, *case, failures=failures) for case in cases]
+        calls.append(lambda: waits_in_the_background(tarvo, failures))
+        run_together(calls)
     finally:
         subprocess.run(["rm", "-rf", work], check=False)
-    if failures:
-        for failure in sorted(failures):
-            print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("ok")
-    return 0
+    return verdict(failures)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from screen_colors import screen_cells
@@ -206,3 +207,23 @@ def script_main(doc, run, prefix):
         finally:
             tmux.kill()
     return cases_main(doc, prefix, [case])
+
+
+def run_together(calls):
+    """Runs each of `calls` (functions of no arguments) on a thread of its own, all at once,
+    and waits for them all."""
+    threads = [threading.Thread(target=call) for call in calls]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
+def verdict(failures):
+    """The exit status of cases run together: each failure said, in order, or "ok"."""
+    if failures:
+        for failure in sorted(failures):
+            print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    print("ok")
+    return 0
