@@ -72,6 +72,15 @@ class PrivateServer:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
+    def freeze(self, frozen):
+        """Halts every process of the server (SIGSTOP), as a server that hangs or gets no
+        time on a busy machine, or lets them go on again (SIGCONT)."""
+        for process in self.running():
+            try:
+                os.killpg(process.pid, signal.SIGSTOP if frozen else signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+
 
 class PulseServer(PrivateServer):
     """pulseaudio in user mode with one null sink "tarvo" (48 kHz mono) and the native
@@ -88,6 +97,9 @@ class PulseServer(PrivateServer):
         self.socket = os.path.join(self.runtime, "native")
         self.process = None
         self.log = None
+
+    def running(self):
+        return [self.process] if self.process is not None else []
 
     def environment(self):
         """What a client needs to reach this server and no other."""
@@ -201,6 +213,9 @@ class PipeWireServer(PrivateServer):
         self.socket = os.path.join(self.runtime, "pulse", "native")
         self.processes = []
         self.logs = []
+
+    def running(self):
+        return [process for _, process in self.processes]
 
     def environment(self):
         """What a client needs to reach this server and no other."""

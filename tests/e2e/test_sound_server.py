@@ -14,13 +14,16 @@ records the sink's monitor with parec. Checks:
     with the same tones in it (zero crossings); a sound after a silence long enough for the
     device to close comes at most 20 ms late and whole, and the sounds after it are in
     their places again;
-  - under load: the same with every core busy (stress-ng), and the board's rolling digits
-    are one sound of 156 x 3 ticks in the recording; where the game says after the end that
-    the sound dropped out, a tone may have a gap at the monitor, but the sounds after the
-    next silence are in their places;
+  - under load: the same with every core busy (stress-ng), the sound after the silence at
+    most 40 ms late, and the board's rolling digits one sound of 156 x 3 ticks in the
+    recording; where the game says after the end that the sound dropped out, a tone may
+    have a gap at the monitor, but the sounds after the next silence are in their places;
   - the server killed mid-game: the game plays on (the guess is shown, the recording keeps
     the timing), the sound comes back on a new server at the next sound, and the game tells
     after the end that the device went away;
+  - the server halted (SIGSTOP) as a guess is typed: the game plays on and ends when
+    asked, within the time that check_ended_cleanly gives, and says after the end that it
+    did not wait for the server;
   - the server killed during the win tune: the sound is back within a note of the server's
     return, every note heard after it in its place and whole, and no sound of the tone that
     was cut off.
@@ -55,6 +58,9 @@ if os.environ.get("TARVO_SANITIZED"):
     # again come later for it (24-26 ms seen), which times the sanitizer, not the game. The
     # places of the notes once the pace is found keep their 1 ms.
     REOPEN_LATE_S = 0.050
+# With every core busy, the opening itself waits for time on a core, and so does the sound
+# server: 21 ms seen on a machine of two cores. The places of the notes after it keep 1 ms.
+LOADED_REOPEN_LATE_S = 0.040
 MONITOR_THRESHOLD = 300  # of 32767: the game plays at a fifth of full scale
 SETTLING_S = 0.3  # after a device opens, its pace is found within 16 buffers (160 ms)
 RETURN_WITHIN_S = 0.6  # a note of the win tune (0.17 s), the opening and the monitor's start
@@ -151,7 +157,8 @@ def compare(recorded, heard, loaded, dropped_out=False):
             # come a little late while the device's pace is found; the sounds after it are
             # in their places again.
             late = (m[0] - offset) - r[0]
-            check(-TOLERANCE_S <= late <= REOPEN_LATE_S,
+            most = max(REOPEN_LATE_S, LOADED_REOPEN_LATE_S) if loaded else REOPEN_LATE_S
+            check(-TOLERANCE_S <= late <= most,
                   f"sound {i} after the device opened again is {late * 1000:+.2f} ms late")
             check(loaded or abs((m[1] - m[0]) - (r[1] - r[0])) <= TOLERANCE_S,
                   f"sound {i} after the device opened again lasts "
@@ -273,6 +280,28 @@ def server_killed(work, tarvo, setup):
     check(abs((m[1] - m[0]) - (r[1] - r[0])) <= TOLERANCE_S,
           f"the third guess lasts {m[1] - m[0]:.4f} s on the new server, {r[1] - r[0]:.4f} s "
           "recorded")
+
+
+def server_stops_answering(work, tarvo, setup):
+    work = tempfile.mkdtemp(dir=work)
+
+    def run(server):
+        tmux = Tmux(f"tarvo-sound-{os.getpid()}-{time.monotonic_ns() % 100000}")
+        try:
+            start_game(tmux, work, tarvo, setup, server)
+            server.freeze(True)
+            try:
+                type_guess(tmux, 1, "1234")  # the game plays on
+                time.sleep(1.0)
+                quit_game(tmux, work)  # and ends when asked, whatever the device does
+                screen = "\n".join(tmux.lines())
+            finally:
+                server.freeze(False)
+        finally:
+            tmux.kill()
+        check("tarvo: the sound server did not answer as the game ended" in screen,
+              f"no word of the server that did not answer after the end:\n{screen}")
+    with_server(work, setup, run)
 
 
 def win_to_tune(tmux):
@@ -398,7 +427,7 @@ def main():
     cases = []
     for setup in setups:
         cases += [on(setup, heard_as_recorded, False), on(setup, server_killed),
-                  on(setup, killed_during_tune)]
+                  on(setup, killed_during_tune), on(setup, server_stops_answering)]
         if loaded:
             cases.append(on(setup, heard_as_recorded, True))
     return cases_main(__doc__, "tarvo-sound-", cases)

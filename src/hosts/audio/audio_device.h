@@ -25,6 +25,11 @@ class AudioDevice {
   virtual bool Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) = 0;
   // Stops the device and closes it; nothing is asked of the player any more.
   virtual void Close() = 0;
+  // Called from another thread while Open or Close is still running and the program ends
+  // without waiting for it: undoes at once what the device changed in the process for the
+  // call (file descriptor 2, say), so that the player reads what the program says at its
+  // end. The call itself may go on.
+  virtual void LetGo() {}
 };
 
 }  // namespace hosts::audio

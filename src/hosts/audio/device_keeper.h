@@ -2,9 +2,8 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,10 +35,16 @@ class DeviceKeeper final : public console::SoundSink {
   static constexpr console::Nanos kFirstRequestWithin = std::chrono::seconds(1);
   // How often the keeper looks at an open device.
   static constexpr console::Nanos kWatchEvery = std::chrono::milliseconds(20);
+  // The most the game's end waits for the device to close. Closing takes tens of
+  // milliseconds; a sound server that stops answering (stopped, or starved on a busy
+  // machine) holds an opening or a closing as long as it likes, with SDL's pipewire driver
+  // for ever, and the player's terminal must not wait for it.
+  static constexpr console::Nanos kStopWithin = std::chrono::seconds(1);
 
   struct Timing {
     console::Nanos close_after = kCloseAfter;
     console::Nanos retry_after = kRetryAfter;
+    console::Nanos stop_within = kStopWithin;
   };
 
   // What happened to the device while the game ran.
@@ -63,40 +68,22 @@ class DeviceKeeper final : public console::SoundSink {
   void Queued(const console::ScheduledEntry& entry) override;
   void Silenced(console::Nanos at) override;
 
-  // Closes the device (it may take tens of milliseconds) and ends the keeper's thread.
-  // Later calls do nothing.
-  void Stop();
+  // Closes the device and ends the keeper's thread, waiting for it at most `stop_within`.
+  // False when the device was still in an opening or a closing by then: the thread is let
+  // go to finish by itself (the program is ending), keeping the device until it does, and
+  // the device has undone what it changed in the process for that call
+  // (AudioDevice::LetGo). Later calls return the same and do nothing else.
+  bool Stop();
 
   History Story();
-  StreamPlayer& Player() { return player_; }
 
  private:
-  enum class State { kOpen, kClosing, kClosed, kOpening };
+  class Core;  // the device, its player and the thread's state: shared with the thread
+  explicit DeviceKeeper(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 
-  DeviceKeeper(std::unique_ptr<AudioDevice> device, GameClock clock, float volume, Timing timing);
-  void Run();                             // the keeper's thread
-  bool OpenDevice(std::string& why_not);  // without the lock held
-  bool Stalled(console::Nanos now);       // an open device that stopped asking
-  bool SoundPending(console::Nanos now);  // something is still to be heard
-  // Closes the device and ends the player's session, with `lock` let go meanwhile.
-  void CloseDevice(std::unique_lock<std::mutex>& lock);
-  void DeviceLost();  // the device's thread
-
-  std::unique_ptr<AudioDevice> device_;
-  GameClock clock_;
-  Timing timing_;
-  StreamPlayer player_;
-  std::mutex mutex_;  // guards everything below
-  std::condition_variable wake_;
-  State state_ = State::kClosed;
-  bool want_open_ = false;
-  bool lost_ = false;
-  bool awaiting_return_ = false;  // it went away and has not been opened again
-  bool stopping_ = false;
-  console::Nanos opened_at_{0};
-  console::Nanos retry_at_{0};
-  History history_;
+  std::shared_ptr<Core> core_;
   std::thread thread_;
+  std::optional<bool> stopped_;  // what Stop() returned
 };
 
 }  // namespace hosts::audio

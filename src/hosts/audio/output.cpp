@@ -22,6 +22,9 @@ std::unique_ptr<AudioDevice> PipeWirePulseDevice() {
   return PulseDevice::StartOnPipeWire(ignored);
 }
 
+constexpr const char* kUnansweredWords =
+    "the sound server did not answer as the game ended; the game did not wait for it";
+
 constexpr float kVolume = 0.2f;  // a moderate level: the plain square wave is loud
 
 void AddLine(std::string& text, const std::string& line) {
@@ -50,10 +53,11 @@ std::string Output::Close() {
   closing_words_ = notice_;
   if (device_) {
     speaker_.RemoveSink(*device_);
-    device_->Stop();
+    const bool closed = device_->Stop();
     const DeviceKeeper::History story = device_->Story();
     AddLine(closing_words_, LossWords(story));
     AddLine(closing_words_, DropoutWords(story));
+    if (!closed) AddLine(closing_words_, kUnansweredWords);
     device_.reset();
   }
   if (recorder_) {

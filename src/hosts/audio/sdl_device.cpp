@@ -3,42 +3,14 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace hosts::audio {
 
 namespace {
-
-// Points file descriptor 2 at /dev/null for as long as it lives.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(2);
-    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, 2);
-    if (null_fd >= 0) ::close(null_fd);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      ::dup2(saved_, 2);
-      ::close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 void NoLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -64,20 +36,23 @@ std::unique_ptr<SdlDevice> SdlDevice::Start(std::string& why_not, int buffer_fra
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvolenquistramonde");
   SDL_LogSetOutputFunction(&NoLog, nullptr);
   SilenceAlsa();
-  const QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why_not = SDL_GetError();
-    return nullptr;
+  auto silencer = std::make_unique<StderrSilencer>();
+  {
+    const StderrSilencer::Quiet quiet(*silencer);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why_not = SDL_GetError();
+      return nullptr;
+    }
   }
   SilenceAlsa();  // in case SDL only loaded it now
   const char* driver = SDL_GetCurrentAudioDriver();
   const bool on_pipewire = driver != nullptr && std::string_view(driver) == "pipewire";
-  return std::unique_ptr<SdlDevice>(new SdlDevice(buffer_frames, on_pipewire));
+  return std::unique_ptr<SdlDevice>(new SdlDevice(buffer_frames, on_pipewire, std::move(silencer)));
 }
 
 SdlDevice::~SdlDevice() {
   Close();
-  const QuietStderr quiet;
+  const StderrSilencer::Quiet quiet(*silencer_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -95,7 +70,7 @@ bool SdlDevice::Open(StreamPlayer& player, std::function<void()> lost, std::stri
   want.callback = &SdlDevice::Fill;
   want.userdata = this;
   SDL_AudioSpec have{};
-  const QuietStderr quiet;
+  const StderrSilencer::Quiet quiet(*silencer_);
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
     why_not = SDL_GetError();
@@ -109,7 +84,7 @@ bool SdlDevice::Open(StreamPlayer& player, std::function<void()> lost, std::stri
 void SdlDevice::Close() {
   const std::uint32_t id = id_.exchange(0);
   if (id == 0) return;
-  const QuietStderr quiet;
+  const StderrSilencer::Quiet quiet(*silencer_);
   SDL_CloseAudioDevice(id);  // waits for a running callback and joins SDL's thread
 }
 

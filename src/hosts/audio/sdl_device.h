@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/audio/audio_device.h"
+#include "hosts/audio/stderr_silencer.h"
 
 namespace hosts::audio {
 
@@ -42,14 +43,16 @@ class SdlDevice final : public AudioDevice {
   }
   bool Open(StreamPlayer& player, std::function<void()> lost, std::string& why_not) override;
   void Close() override;
+  void LetGo() override { silencer_->LetGo(); }
 
  private:
-  SdlDevice(int buffer_frames, bool on_pipewire)
-      : buffer_frames_(buffer_frames), on_pipewire_(on_pipewire) {}
+  SdlDevice(int buffer_frames, bool on_pipewire, std::unique_ptr<StderrSilencer> silencer)
+      : buffer_frames_(buffer_frames), on_pipewire_(on_pipewire), silencer_(std::move(silencer)) {}
   static void Fill(void* self, unsigned char* stream, int bytes);  // the device's callback
 
   int buffer_frames_;
-  bool on_pipewire_;                   // SDL's pipewire driver
+  bool on_pipewire_;  // SDL's pipewire driver
+  std::unique_ptr<StderrSilencer> silencer_;
   std::atomic<std::uint32_t> id_ = 0;  // 0 while closed
   // The device thread's, set before the device starts:
   StreamPlayer* player_ = nullptr;

@@ -78,7 +78,7 @@ class DeviceKeeperTest : public ::testing::Test {
                                        console::Nanos retry_after = hours(1)) {
     std::string why_not;
     auto keeper = DeviceKeeper::Open(std::make_unique<FakeDevice>(log), clock, 0.2f,
-                                     {close_after, retry_after}, why_not);
+                                     {close_after, retry_after, std::chrono::seconds(10)}, why_not);
     EXPECT_TRUE(keeper) << why_not;
     return keeper;
   }
@@ -113,7 +113,7 @@ TEST_F(DeviceKeeperTest, ClosesTheDeviceWhenSilentAndOpensItAgainForTheNextSound
 TEST_F(DeviceKeeperTest, AnOpenDeviceStaysOpenUntilTheEnd) {
   auto keeper = Keeper(hours(1));
   keeper->Queued(Sound());
-  keeper->Stop();
+  EXPECT_TRUE(keeper->Stop());
   EXPECT_EQ(log.Events(), (std::vector<std::string>{"open", "close"}));
 }
 
@@ -188,6 +188,60 @@ TEST_F(DeviceKeeperTest, ADeviceThatStopsAskingForSoundHasGoneAway) {
   EXPECT_EQ(log.WaitFor(2).at(1), "close");
   keeper->Stop();
   EXPECT_EQ(keeper->Story().losses, 1);
+}
+
+// A device whose closing goes on until the test lets it finish, as with a sound server that
+// stopped answering. What it shares with the test outlives both.
+class StuckDevice final : public AudioDevice {
+ public:
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;    // the closing may finish
+    bool let_go = false;  // LetGo was called
+    bool gone = false;    // the device was destroyed
+  };
+
+  explicit StuckDevice(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  ~StuckDevice() override {
+    const std::lock_guard<std::mutex> lock(gate_->mutex);
+    gate_->gone = true;
+    gate_->changed.notify_all();
+  }
+  StuckDevice(const StuckDevice&) = delete;
+  StuckDevice& operator=(const StuckDevice&) = delete;
+  int SampleRate() const override { return 8000; }
+  bool Open(StreamPlayer&, std::function<void()>, std::string&) override { return true; }
+  void Close() override {
+    std::unique_lock<std::mutex> lock(gate_->mutex);
+    gate_->changed.wait(lock, [&] { return gate_->open; });
+  }
+  void LetGo() override {
+    const std::lock_guard<std::mutex> lock(gate_->mutex);
+    gate_->let_go = true;
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+TEST(DeviceKeeperEnd, ADeviceThatDoesNotFinishClosingIsLetGoAndKeptUntilItDoes) {
+  auto gate = std::make_shared<StuckDevice::Gate>();
+  std::string why_not;
+  auto keeper = DeviceKeeper::Open(std::make_unique<StuckDevice>(gate),
+                                   GameClock{std::chrono::steady_clock::now()}, 0.2f,
+                                   {hours(1), hours(1), std::chrono::milliseconds(20)}, why_not);
+  ASSERT_TRUE(keeper) << why_not;
+  EXPECT_FALSE(keeper->Stop());
+  EXPECT_FALSE(keeper->Stop());  // told again, without waiting again
+  keeper.reset();                // the keeper's thread still holds the device
+  std::unique_lock<std::mutex> lock(gate->mutex);
+  EXPECT_TRUE(gate->let_go);
+  EXPECT_FALSE(gate->gone);
+  gate->open = true;
+  gate->changed.notify_all();
+  // Once the closing finishes, the thread ends and the device goes with it.
+  EXPECT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->gone; }));
 }
 
 }  // namespace
