@@ -72,13 +72,19 @@ std::optional<console::Nanos> WebHost::NextToggle(console::Nanos now) const {
   return hosts::pc_display::NextBlinkChange(*text_, now);
 }
 
-const hosts::pc_display::PcPicture& WebHost::TextPicture(hosts::pc_display::BlinkPhase phase) {
-  const std::size_t index = (phase.cells_shown ? 2 : 0) + (phase.cursor_shown ? 1 : 0);
-  if (!text_rendered_[index]) {
-    hosts::pc_display::RenderText(*text_, phase, text_pictures_[index]);
-    text_rendered_[index] = true;
+void WebHost::DrawText(hosts::pc_display::BlinkPhase phase) {
+  console::PixelDamage drawn = console::PixelDamage::Everything();
+  if (drawn_text_) {
+    // Only what changed since the last drawing: a cursor's toggle costs its cell.
+    drawn = hosts::pc_display::UpdateText(*drawn_text_, drawn_phase_, *text_, unshown_damage_,
+                                          phase, text_picture_);
+  } else {
+    hosts::pc_display::RenderText(*text_, phase, text_picture_);
   }
-  return text_pictures_[index];
+  drawn_text_ = text_;
+  drawn_phase_ = phase;
+  unshown_damage_ = console::ScreenDamage();
+  if (drawn.Area()) canvas_.Show(text_picture_, *drawn.Area());
 }
 
 void WebHost::Draw() {
@@ -86,20 +92,20 @@ void WebHost::Draw() {
     canvas_.Show(graphics_picture_);
     return;
   }
-  drawn_phase_ = hosts::pc_display::BlinkPhaseAt(Now());
-  canvas_.Show(TextPicture(drawn_phase_));
+  DrawText(hosts::pc_display::BlinkPhaseAt(Now()));
 }
 
 // The browser shows the canvas only once the game waits, so what is presented is drawn then:
 // a run of presents without a wait between them (the rolling digits) costs one drawing.
-void WebHost::Present(const console::TextScreen& screen, const console::ScreenDamage&) {
+void WebHost::Present(const console::TextScreen& screen, const console::ScreenDamage& damage) {
   text_ = screen;
-  text_rendered_.fill(false);
+  unshown_damage_.Add(damage);
   unshown_ = true;
 }
 
 void WebHost::Present(const console::GraphicsScreen& screen, const console::PixelDamage&) {
   text_.reset();
+  drawn_text_.reset();  // the next text screen is drawn whole
   hosts::pc_display::RenderGraphics(screen, graphics_picture_);
   unshown_ = true;
 }
@@ -175,6 +181,9 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
       viewer_keys_.pop_front();
     }
   }
+  // The viewer's picture covered the game's: the next drawing is whole.
+  drawn_text_.reset();
+  unshown_ = true;
   // Keys typed after the one that left are the game's.
   viewer_open_ = false;
   for (auto& key : viewer_keys_) KeyArrived(std::move(key));
@@ -185,7 +194,7 @@ bool WebHost::RunProgram(const std::vector<std::string>& argv) {
 void WebHost::Ended(const std::string& words) {
   ShowPresented();
   // The last screen stays, still: its cells shown, the cursor of the ended game not.
-  if (text_) canvas_.Show(TextPicture(hosts::pc_display::BlinkPhase{true, false}));
+  if (text_) DrawText(hosts::pc_display::BlinkPhase{true, false});
   in_game_ = false;
   ended_ = true;
   tarvo_page_in_game(0);

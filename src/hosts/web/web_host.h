@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "console/screen_damage.h"
 #include "console/time_source.h"
 #include "hosts/pc_display/pc_picture.h"
 #include "hosts/web/page_canvas.h"
@@ -69,10 +69,10 @@ class WebHost final : public console::Host, public console::TimeSource {
   // Shows the text screen in the present blink phase (the graphics screen is rendered as it
   // is presented).
   void Draw();
+  // Shows the text screen in `phase`, drawing only what changed since it was last drawn.
+  void DrawText(hosts::pc_display::BlinkPhase phase);
   // Draws what was presented since the last drawing, and tells the page's text mirror.
   void ShowPresented();
-  // The picture of the text screen in a blink phase, rendered once per screen presented.
-  const hosts::pc_display::PcPicture& TextPicture(hosts::pc_display::BlinkPhase phase);
 
   double start_ms_;
   web::PageCanvas canvas_;
@@ -85,12 +85,13 @@ class WebHost final : public console::Host, public console::TimeSource {
   bool ended_ = false;
   web::PageKeys page_keys_;
   std::optional<console::TextScreen> text_;  // the text screen shown; none while graphics are shown
-  // The pictures of text_ in the four blink phases (cells shown or not, cursor shown or not),
-  // each rendered when first needed.
-  std::array<hosts::pc_display::PcPicture, 4> text_pictures_;
-  std::array<bool, 4> text_rendered_{};
-  hosts::pc_display::PcPicture graphics_picture_;
+  // The picture of drawn_text_ in drawn_phase_, as the canvas shows it; none drawn while
+  // graphics or the help viewer were shown since.
+  hosts::pc_display::PcPicture text_picture_;
+  std::optional<console::TextScreen> drawn_text_;
   hosts::pc_display::BlinkPhase drawn_phase_{};
+  console::ScreenDamage unshown_damage_;  // from drawn_text_ to text_
+  hosts::pc_display::PcPicture graphics_picture_;
   bool unshown_ = false;  // presented, not drawn yet
 };
 
