@@ -21,9 +21,9 @@ records the sink's monitor with parec. Checks:
   - the server killed mid-game: the game plays on (the guess is shown, the recording keeps
     the timing), the sound comes back on a new server at the next sound, and the game tells
     after the end that the device went away;
-  - the server halted (SIGSTOP) as a guess is typed: the game plays on and ends when
-    asked, within the time that check_ended_cleanly gives, and says after the end that it
-    did not wait for the server;
+  - the server halted (SIGSTOP) while the device is closed, then a guess typed: the game
+    plays on while the opening waits, ends when asked within the time check_ended_cleanly
+    gives, and says after the end that it did not wait for the server;
   - the server killed during the win tune: the sound is back within a note of the server's
     return, every note heard after it in its place and whole, and no sound of the tone that
     was cut off.
@@ -289,9 +289,10 @@ def server_stops_answering(work, tarvo, setup):
         tmux = Tmux(f"tarvo-sound-{os.getpid()}-{time.monotonic_ns() % 100000}")
         try:
             start_game(tmux, work, tarvo, setup, server)
+            time.sleep(CLOSE_AFTER_S + 1.0)  # the device closes in the silence
             server.freeze(True)
             try:
-                type_guess(tmux, 1, "1234")  # the game plays on
+                type_guess(tmux, 1, "1234")  # opening the device waits; the game plays on
                 time.sleep(1.0)
                 quit_game(tmux, work)  # and ends when asked, whatever the device does
                 screen = "\n".join(tmux.lines())
