@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -77,6 +78,18 @@ replay::Recording ReadReplayFile(const std::string& path) {
   return replay::ReadRecording(std::string(bytes.begin(), bytes.end()), path);
 }
 
+// The program's status, given back to main's caller; where the sound device's thread was left
+// inside a call that waits on the sound server, the process ends here instead, without the
+// teardown of the libraries that thread is in (everything of the game's own is written and
+// closed by now).
+int Finish(int status, bool sound_left_running) {
+  if (sound_left_running) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +136,7 @@ int main(int argc, char** argv) {
   std::string screenshot_words;  // a screenshot that could not be written
   std::string record_words;      // a recording of the game that stopped early
   bool recording_failed = false;
+  bool sound_left_running = false;
   int signal_number = 0;
   try {
     // A replay with neither a terminal nor a window to show it on runs in no time.
@@ -182,6 +196,7 @@ int main(int argc, char** argv) {
     if (screenshot) screenshot->Take(con);
     sound_words = sound->Close();
     recording_failed = sound->RecordingFailed();
+    sound_left_running = sound->LeftRunning();
     if (terminal) terminal->WillPrintAfter(ToldLines(sound_words));
   } catch (const console::FatalError& error) {
     // The host could not start, or failed while giving the terminal back.
@@ -202,7 +217,7 @@ int main(int argc, char** argv) {
   if (!record_words.empty()) std::fprintf(stderr, "tarvo: %s\n", record_words.c_str());
   if (!fatal.empty()) {
     std::fprintf(stderr, "tarvo: %s\n", fatal.c_str());
-    return 1;
+    return Finish(1, sound_left_running);
   }
   if (signal_number != 0) {
     // With the terminal given back, a signal other than the three the game answers with its
@@ -210,5 +225,6 @@ int main(int argc, char** argv) {
     hosts::posix::SignalFlags::EndBy(signal_number);
     return 128 + signal_number;
   }
-  return recording_failed || !screenshot_words.empty() || !record_words.empty() ? 1 : 0;
+  return Finish(recording_failed || !screenshot_words.empty() || !record_words.empty() ? 1 : 0,
+                sound_left_running);
 }

@@ -53,11 +53,11 @@ std::string Output::Close() {
   closing_words_ = notice_;
   if (device_) {
     speaker_.RemoveSink(*device_);
-    const bool closed = device_->Stop();
+    left_running_ = !device_->Stop();
     const DeviceKeeper::History story = device_->Story();
     AddLine(closing_words_, LossWords(story));
     AddLine(closing_words_, DropoutWords(story));
-    if (!closed) AddLine(closing_words_, kUnansweredWords);
+    if (left_running_) AddLine(closing_words_, kUnansweredWords);
     device_.reset();
   }
   if (recorder_) {

@@ -35,6 +35,10 @@ class Output {
   // The recording stopped early or its file could not be closed (known after Close): the
   // program's end counts that as an error.
   bool RecordingFailed() const { return recording_failed_; }
+  // The device did not finish closing (known after Close): its thread is still inside a call
+  // that waits on the sound server, so the program should end without running the sound
+  // libraries' own teardown under it.
+  bool LeftRunning() const { return left_running_; }
 
  private:
   console::Loudspeaker& speaker_;
@@ -43,6 +47,7 @@ class Output {
   std::string notice_;
   bool closed_ = false;
   bool recording_failed_ = false;
+  bool left_running_ = false;
   std::string closing_words_;
 };
 
