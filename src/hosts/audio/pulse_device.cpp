@@ -4,8 +4,9 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
+
+#include "hosts/audio/pcm16.h"
 
 namespace hosts::audio {
 
@@ -111,14 +112,17 @@ bool PulseDevice::Connect(std::string& why_not) {
   }
 }
 
+void PulseDevice::DropStream() {
+  if (stream_ == nullptr) return;
+  pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  pa_stream_set_state_callback(stream_, nullptr, nullptr);
+  pa_stream_disconnect(stream_);  // refused, harmlessly, by a stream that failed
+  pa_stream_unref(stream_);
+  stream_ = nullptr;
+}
+
 void PulseDevice::Disconnect() {
-  if (stream_ != nullptr) {
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-  }
+  DropStream();
   if (context_ != nullptr) {
     pa_context_set_state_callback(context_, nullptr, nullptr);
     pa_context_disconnect(context_);
@@ -167,10 +171,7 @@ bool PulseDevice::Open(StreamPlayer& player, std::function<void()> lost, std::st
     }
     if (Finished(state) || Finished(pa_context_get_state(context_))) {
       why_not = ContextError(context_);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_unref(stream_);
-      stream_ = nullptr;
+      DropStream();
       return false;
     }
     pa_threaded_mainloop_wait(loop_);
@@ -180,12 +181,7 @@ bool PulseDevice::Open(StreamPlayer& player, std::function<void()> lost, std::st
 void PulseDevice::Close() {
   const Locked locked(loop_);  // no callback runs while the stream goes
   ready_ = false;
-  if (stream_ == nullptr) return;
-  pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
-  pa_stream_disconnect(stream_);
-  pa_stream_unref(stream_);
-  stream_ = nullptr;
+  DropStream();
   player_ = nullptr;
 }
 
@@ -196,9 +192,7 @@ void PulseDevice::Fill(std::size_t writable_bytes) {
   std::size_t queued = granted->tlength > writable_bytes ? granted->tlength - writable_bytes : 0;
   while (queued < kCycleBytes && writable_bytes >= kCycleBytes) {
     player_->Render(buffer_.data(), buffer_.size());
-    for (std::size_t i = 0; i < buffer_.size(); ++i) {
-      samples_[i] = static_cast<short>(std::lround(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f));
-    }
+    std::transform(buffer_.begin(), buffer_.end(), samples_.begin(), Pcm16);
     if (pa_stream_write(stream_, samples_.data(), kCycleBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
       return;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ class PulseDevice final : public AudioDevice {
   PulseDevice() = default;
   bool Connect(std::string& why_not);  // with the main loop locked
   void Disconnect();                   // likewise
+  void DropStream();                   // likewise: callbacks off, disconnected, let go
   void Fill(std::size_t writable_bytes);
   void TellLost();
   static void ContextChanged(pa_context* context, void* self);
@@ -58,7 +60,7 @@ class PulseDevice final : public AudioDevice {
   bool ready_ = false;  // the stream has started; a loss from here on is told
   bool lost_told_ = false;
   std::vector<float> buffer_;
-  std::vector<short> samples_;
+  std::vector<std::int16_t> samples_;
 };
 
 }  // namespace hosts::audio

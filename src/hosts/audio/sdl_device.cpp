@@ -5,8 +5,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
+
+#include "hosts/audio/pcm16.h"
 
 namespace hosts::audio {
 
@@ -95,10 +96,8 @@ void SdlDevice::Fill(void* self, unsigned char* stream, int bytes) {
   if (device.buffer_.size() < frames) device.buffer_.resize(frames);
   device.player_->Render(device.buffer_.data(), frames);
   auto* out = reinterpret_cast<Sint16*>(stream);
-  for (std::size_t i = 0; i < frames; ++i) {
-    out[i] =
-        static_cast<Sint16>(std::lround(std::clamp(device.buffer_[i], -1.0f, 1.0f) * 32767.0f));
-  }
+  std::transform(device.buffer_.begin(),
+                 device.buffer_.begin() + static_cast<std::ptrdiff_t>(frames), out, Pcm16);
   // A device that went away (its server ended) is still asked at its pace, by SDL alone.
   const std::uint32_t id = device.id_;  // 0 while the device is being closed
   if (!device.lost_told_ && id != 0 && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) {
