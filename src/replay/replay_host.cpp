@@ -118,7 +118,7 @@ void ReplayHost::WaitUntil(console::Nanos deadline, WaitFor why) {
     PacedWait(target);
     if (!replaying_) return;  // taken over: the clock stands where the replay came to
   }
-  now_ = std::max(now_ + kWaitStep, target);
+  WaitEndsAt(target);
 }
 
 void ReplayHost::LiveWait(console::Nanos deadline, WaitFor why) {
@@ -129,7 +129,7 @@ void ReplayHost::LiveWait(console::Nanos deadline, WaitFor why) {
   // A wait for a key that ended early ended when a key (or the system) came; every other
   // wait ends on the game's clock at its deadline, however late the machine woke.
   const console::Nanos end = why == WaitFor::kKey && reached < deadline ? reached : deadline;
-  now_ = std::max(now_ + kWaitStep, end);
+  WaitEndsAt(end);
 }
 
 void ReplayHost::PacedWait(console::Nanos target) {
@@ -153,6 +153,12 @@ console::Nanos ReplayHost::GameAt(console::Nanos real) const {
   const double span = static_cast<double>((real - real_base_).count()) * settings_.speed;
   return game_base_ + console::Nanos(static_cast<long long>(span));
 }
+
+console::Nanos ReplayHost::ReachedInWait(console::Nanos real) const {
+  return std::clamp(GameAt(real), now_, wait_target_);
+}
+
+void ReplayHost::WaitEndsAt(console::Nanos reached) { now_ = std::max(now_ + kWaitStep, reached); }
 
 console::Nanos ReplayHost::RealAt(console::Nanos game) const {
   const double span = static_cast<double>((game - game_base_).count()) / settings_.speed;
@@ -178,7 +184,7 @@ void ReplayHost::Press(const console::KeyText& key) {
     if (paused_) {
       real_base_ = real_now;  // on from where it was held
     } else {
-      game_base_ = waiting_ ? std::clamp(GameAt(real_now), now_, wait_target_) : now_;
+      game_base_ = waiting_ ? ReachedInWait(real_now) : now_;
     }
     paused_ = !paused_;
   }
@@ -187,9 +193,8 @@ void ReplayHost::Press(const console::KeyText& key) {
 
 void ReplayHost::TakeOver() {
   if (waiting_) {
-    const console::Nanos reached =
-        paused_ ? game_base_ : std::clamp(GameAt(inner_.Time().Now()), now_, wait_target_);
-    now_ = std::max(now_ + kWaitStep, reached);
+    const console::Nanos reached = paused_ ? game_base_ : ReachedInWait(inner_.Time().Now());
+    WaitEndsAt(reached);
   }
   replaying_ = false;
   taken_over_ = true;
@@ -228,11 +233,11 @@ bool ReplayHost::RunProgram(const std::vector<std::string>& argv) {
       } else if (settings_.paced) {
         PacedWait(back);
       }
-      if (replaying_) now_ = std::max(now_ + kWaitStep, back);
+      if (replaying_) WaitEndsAt(back);
     }
   } else {
     started = inner_.RunProgram(argv);
-    now_ = std::max(now_ + kWaitStep, inner_.Time().Now() - live_origin_);
+    WaitEndsAt(inner_.Time().Now() - live_origin_);
   }
   gate_open_ = true;
   Record(ProgramLine(now_, started));

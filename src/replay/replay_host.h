@@ -117,6 +117,11 @@ class ReplayHost final : public console::Host,
   // The game's time at the inner host's time `real` on a paced replay, and back.
   console::Nanos GameAt(console::Nanos real) const;
   console::Nanos RealAt(console::Nanos game) const;
+  // The game's moment that the paced wait in progress has come to at real moment `real`.
+  console::Nanos ReachedInWait(console::Nanos real) const;
+  // Moves the game's clock to `reached` at the end of a wait (or of the help viewer), and
+  // always on by a step.
+  void WaitEndsAt(console::Nanos reached);
 
   console::Host& inner_;
   Settings settings_;
