@@ -233,6 +233,11 @@ class Page:
             if entry["level"] == "SEVERE":
                 self.errors.append(entry["message"])
 
+    def check_no_errors(self, where=""):
+        """Fails when the page's console has had errors so far (`where` says when)."""
+        self.collect_errors()
+        check(not self.errors, f"the page's console has errors{where}:\n" + "\n".join(self.errors))
+
     def matches_reference(self, screen, what, cursor=None):
         picture = self.reference.render(screen.screen_file(), cursor=cursor)
         wrong = differing_pixels(picture, screen.rgb)
@@ -841,11 +846,9 @@ def run(page, server, profile, build_web):
     page.driver.get(server.url)
     page.wait("the name entry without the intro in a new tab",
               lambda s: s.text(3, 4, 12) == " Your Name: ", deadline=8)
-    page.collect_errors()
-    check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
+    page.check_no_errors()
     check_offline(page, server)
-    page.collect_errors()
-    check(not page.errors, "the page's console has errors offline:\n" + "\n".join(page.errors))
+    page.check_no_errors(" offline")
 
     print(f"page loaded: {loaded} bytes "
           + ", ".join(f"{path} {size}" for path, size in sorted(server.sent.items())))

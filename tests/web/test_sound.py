@@ -210,8 +210,7 @@ def run(page, server):
     check_rolling_digits(samples, rate)
     print(f"rolling digits recorded at {rate} Hz, the main thread busy for {busy['ms']:.0f} ms "
           f"after {busy['sent']} of {len(ROLLING_FREQUENCIES)} tones were sent")
-    page.collect_errors()
-    check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
+    page.check_no_errors()
 
 
 def main():

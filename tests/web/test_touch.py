@@ -183,8 +183,7 @@ def run(page, server):
         time.sleep(0.05)
     time.sleep(0.2)
     check_layout(page, "a narrow window", landscape=False)
-    page.collect_errors()
-    check(not page.errors, "the page's console has errors:\n" + "\n".join(page.errors))
+    page.check_no_errors()
 
 
 def main():
