@@ -25,8 +25,8 @@ records the sink's monitor with parec. Checks:
     plays on while the opening waits, ends when asked within the time check_ended_cleanly
     gives, and says after the end that it did not wait for the server;
   - the server killed during the win tune: the sound is back within a note of the server's
-    return, every note heard after it in its place and whole, and no sound of the tone that
-    was cut off.
+    return, the first notes at most 35 ms late while the new stream settles, every note
+    after them in its place and whole, and no sound of the tone that was cut off.
 The servers are stopped at the end whatever happens. A check against the monitor that fails
 is run once more, since a machine that is very busy can starve the sound server itself.
 A build with a sanitizer (TARVO_SANITIZED in the environment) leaves out the loaded run and
@@ -61,6 +61,10 @@ if os.environ.get("TARVO_SANITIZED"):
 # With every core busy, the opening itself waits for time on a core, and so does the sound
 # server: 21 ms seen on a machine of two cores. The places of the notes after it keep 1 ms.
 LOADED_REOPEN_LATE_S = 0.040
+# On a server that came back, the connection and the stream are made anew: the first notes
+# heard may come later than after a reopening on the same server (up to 25 ms seen through
+# pipewire-pulse, one run in six or so). The notes after the settling keep 1 ms.
+RETURN_LATE_S = 0.035
 MONITOR_THRESHOLD = 300  # of 32767: the game plays at a fifth of full scale
 SETTLING_S = 0.3  # after a device opens, its pace is found within 16 buffers (160 ms)
 RETURN_WITHIN_S = 0.6  # a note of the win tune (0.17 s), the opening and the monitor's start
@@ -381,7 +385,7 @@ def killed_during_tune(work, tarvo, setup):
     settled_after = mon_sounds[0][0] + SETTLING_S
     for i, (m, r) in enumerate(pairs):
         late = m[1] - offset - r[1] if i == 0 else m[0] - offset - r[0]
-        most = REOPEN_LATE_S if m[0] < settled_after else TOLERANCE_S
+        most = max(REOPEN_LATE_S, RETURN_LATE_S) if m[0] < settled_after else TOLERANCE_S
         check(-TOLERANCE_S <= late <= most,
               f"sound {i} on the new server, {fmt([m])}, is {late * 1000:+.2f} ms from the "
               f"note recorded at {fmt([(r[0] + offset, r[1] + offset)])}")
